@@ -1,0 +1,151 @@
+#include "engine/content/content.h"
+
+#include "engine/audio/sound_cue.h"
+#include "engine/particles/particle_burst.h"
+
+#include <nlohmann/json.hpp>
+
+namespace lm {
+
+Content::Content(std::string asset_dir) : asset_dir_(std::move(asset_dir)) {}
+Content::~Content() = default;
+
+std::string Content::path_of(std::string_view relative) const {
+    if (!relative.empty() && relative.front() == '/') return std::string(relative);
+    return asset_dir_ + "/" + std::string(relative);
+}
+
+void Content::load_scene_index() const {
+    if (scene_index_loaded_) return;
+    scene_index_loaded_ = true;
+    const std::string shown = "scenes/index.json";
+    const auto j = read_json_file(path_of(shown), shown);
+    FieldReader r(j, shown, "");
+    const auto& list = r.json().find("scenes");
+    if (list == j.end() || !list->is_object()) r.fail("scenes", "expected an object index -> file");
+    for (const auto& [key, value] : list->items()) {
+        int index = -1;
+        try {
+            index = std::stoi(key);
+        } catch (...) {
+            r.fail("scenes." + key, "the key must be a build index");
+        }
+        if (!value.is_string()) r.fail("scenes." + key, "expected a file name");
+        if (!scenes_.count(index)) scenes_[index] = path_of("scenes/" + value.get<std::string>());
+    }
+}
+
+std::optional<std::string> Content::scene_file(int build_index) const {
+    if (!scenes_.count(build_index)) {
+        try {
+            load_scene_index();
+        } catch (const ContentError&) {
+            // No index: only the scenes set in code exist.
+        }
+    }
+    auto it = scenes_.find(build_index);
+    if (it == scenes_.end()) return std::nullopt;
+    return it->second;
+}
+
+SpriteCollection parse_sprite_collection(const nlohmann::json& j, const std::string& file,
+                                         std::string name) {
+    FieldReader r(j, file, "");
+    SpriteCollection c;
+    c.name = std::move(name);
+    c.pixels_per_unit = r.number("pixels_per_unit", 100);
+    const auto it = j.find("sprites");
+    if (it == j.end() || !it->is_object()) r.fail("sprites", "expected an object name -> sprite");
+    for (const auto& [sprite_name, def] : it->items()) {
+        FieldReader s(def, file, "sprites." + sprite_name);
+        SpriteDef d;
+        d.name = sprite_name;
+        d.art = s.string("art");
+        if (d.art.empty()) s.fail("art", "every sprite needs an SVG file");
+        d.size = s.vec2("size", {1, 1});
+        d.pivot = s.vec2("pivot", {0.5f, 0.5f});
+        if (s.has("collider")) {
+            const auto& cj = s.json()["collider"];
+            if (cj.is_boolean()) {
+                if (cj.get<bool>()) d.collider = Box{{(0.5f - d.pivot.x) * d.size.x,
+                                                      (0.5f - d.pivot.y) * d.size.y},
+                                                     d.size};
+            } else {
+                FieldReader cr = s.child("collider");
+                d.collider = Box{cr.vec2("center", {0, 0}), cr.vec2("size", d.size)};
+            }
+        }
+        c.sprites.push_back(std::move(d));
+    }
+    return c;
+}
+
+const SpriteCollection& Content::collection(std::string_view name) {
+    auto it = collections_.find(std::string(name));
+    if (it != collections_.end()) return *it->second;
+    const std::string shown = "sprites/" + std::string(name) + ".json";
+    const auto j = read_json_file(path_of(shown), shown);
+    auto c = std::make_unique<SpriteCollection>(parse_sprite_collection(j, shown, std::string(name)));
+    const SpriteCollection& ref = *c;
+    collections_.emplace(std::string(name), std::move(c));
+    return ref;
+}
+
+void Content::load_cues() {
+    if (cues_loaded_) return;
+    const std::string shown = "sounds/cues.json";
+    const auto j = read_json_file(path_of(shown), shown);
+    if (!j.is_object()) throw ContentError(shown, "", "", "expected an object name -> cue");
+    for (const auto& [name, def] : j.items()) {
+        if (!name.empty() && name[0] == '_') continue;
+        std::string error;
+        auto cue = parse_sound_cue(def, error);
+        if (!cue) throw ContentError(shown, name, "", error);
+        cues_[name] = std::make_unique<SoundCue>(std::move(*cue));
+    }
+    cues_loaded_ = true;
+}
+
+void Content::load_bursts() {
+    if (bursts_loaded_) return;
+    const std::string shown = "particles/bursts.json";
+    const auto j = read_json_file(path_of(shown), shown);
+    if (!j.is_object()) throw ContentError(shown, "", "", "expected an object name -> burst");
+    for (const auto& [name, def] : j.items()) {
+        if (!name.empty() && name[0] == '_') continue;
+        std::string error;
+        auto burst = parse_particle_burst(def, error);
+        if (!burst) throw ContentError(shown, name, "", error);
+        bursts_[name] = std::make_unique<ParticleBurst>(std::move(*burst));
+    }
+    bursts_loaded_ = true;
+}
+
+const SoundCue& Content::cue(std::string_view name) {
+    load_cues();
+    auto it = cues_.find(std::string(name));
+    if (it == cues_.end())
+        throw ContentError("sounds/cues.json", "", "", "no cue named \"" + std::string(name) + "\"");
+    return *it->second;
+}
+
+const ParticleBurst& Content::burst(std::string_view name) {
+    load_bursts();
+    auto it = bursts_.find(std::string(name));
+    if (it == bursts_.end())
+        throw ContentError("particles/bursts.json", "", "",
+                           "no burst named \"" + std::string(name) + "\"");
+    return *it->second;
+}
+
+double Content::cue_length(std::string_view name) { return lm::cue_length(cue(name)); }
+bool Content::cue_loops(std::string_view name) { return cue(name).loop; }
+double Content::burst_length(std::string_view name) { return lm::burst_length(burst(name)); }
+bool Content::burst_loops(std::string_view name) { return burst(name).loop; }
+
+void Content::preload() {
+    load_cues();
+    load_bursts();
+}
+
+} // namespace lm

@@ -1,0 +1,86 @@
+#pragma once
+// The game's content, as the editor would hold it: scene files by build index, sprite
+// collections, sound cue and particle burst definitions, and the registry that maps the
+// component type names used in scene files to classes.
+#include "engine/content/fields.h"
+#include "engine/content/sprite_collection.h"
+#include "engine/core/component.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace lm {
+
+struct SoundCue;
+struct ParticleBurst;
+
+class ComponentRegistry {
+  public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+    void add(std::string type, Factory make) { factories_[std::move(type)] = std::move(make); }
+    template <class T> void add() {
+        add(std::string(T::kType), [] { return std::make_unique<T>(); });
+    }
+    std::unique_ptr<Component> make(std::string_view type) const {
+        auto it = factories_.find(std::string(type));
+        return it == factories_.end() ? nullptr : it->second();
+    }
+    bool has(std::string_view type) const { return factories_.count(std::string(type)) != 0; }
+
+  private:
+    std::map<std::string, Factory> factories_;
+};
+
+class Content {
+  public:
+    // asset_dir holds scenes/, sprites/, art/, sounds/cues.json and particles/bursts.json.
+    explicit Content(std::string asset_dir);
+    ~Content();
+
+    const std::string& asset_dir() const { return asset_dir_; }
+    std::string path_of(std::string_view relative) const;
+    ComponentRegistry& registry() { return registry_; }
+    const ComponentRegistry& registry() const { return registry_; }
+
+    // Scene files by build index, from scenes/index.json; override for tests.
+    std::optional<std::string> scene_file(int build_index) const;
+    void set_scene_file(int build_index, std::string path) { scenes_[build_index] = path; }
+
+    // Loaded on first use; ContentError when missing or bad.
+    const SpriteCollection& collection(std::string_view name);
+    const SoundCue& cue(std::string_view name);
+    const ParticleBurst& burst(std::string_view name);
+    double cue_length(std::string_view name);
+    bool cue_loops(std::string_view name);
+    double burst_length(std::string_view name);
+    bool burst_loops(std::string_view name);
+
+    // Reads every collection, cue and burst now (a check of the content, and no file access
+    // during play).
+    void preload();
+
+  private:
+    void load_scene_index() const;
+    void load_cues();
+    void load_bursts();
+
+    std::string asset_dir_;
+    ComponentRegistry registry_;
+    mutable bool scene_index_loaded_ = false;
+    mutable std::map<int, std::string> scenes_;
+    std::unordered_map<std::string, std::unique_ptr<SpriteCollection>> collections_;
+    bool cues_loaded_ = false, bursts_loaded_ = false;
+    std::unordered_map<std::string, std::unique_ptr<SoundCue>> cues_;
+    std::unordered_map<std::string, std::unique_ptr<ParticleBurst>> bursts_;
+};
+
+// Reads a sprite collection file.
+SpriteCollection parse_sprite_collection(const nlohmann::json& j, const std::string& file,
+                                         std::string name);
+
+} // namespace lm

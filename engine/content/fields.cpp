@@ -1,0 +1,137 @@
+#include "engine/content/fields.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace lm {
+
+FieldReader::FieldReader(const nlohmann::json& j, std::string file, std::string path,
+                         std::string prefix)
+    : j_(&j), file_(std::move(file)), path_(std::move(path)), prefix_(std::move(prefix)) {
+    if (!j.is_object()) throw ContentError(file_, path_, prefix_, "expected an object");
+}
+
+const nlohmann::json* FieldReader::get(std::string_view key) const {
+    auto it = j_->find(std::string(key));
+    return it == j_->end() ? nullptr : &*it;
+}
+
+void FieldReader::fail(std::string_view key, const std::string& message) const {
+    throw ContentError(file_, path_, prefix_ + std::string(key), message);
+}
+
+bool FieldReader::has(std::string_view key) const { return get(key) != nullptr; }
+
+float FieldReader::number(std::string_view key, float fallback) const {
+    const auto* v = get(key);
+    if (!v) return fallback;
+    if (!v->is_number()) fail(key, "expected a number");
+    return v->get<float>();
+}
+
+int FieldReader::integer(std::string_view key, int fallback) const {
+    const auto* v = get(key);
+    if (!v) return fallback;
+    if (!v->is_number_integer()) fail(key, "expected a whole number");
+    return v->get<int>();
+}
+
+bool FieldReader::boolean(std::string_view key, bool fallback) const {
+    const auto* v = get(key);
+    if (!v) return fallback;
+    if (!v->is_boolean()) fail(key, "expected true or false");
+    return v->get<bool>();
+}
+
+std::string FieldReader::string(std::string_view key, std::string_view fallback) const {
+    const auto* v = get(key);
+    if (!v) return std::string(fallback);
+    if (!v->is_string()) fail(key, "expected a string");
+    return v->get<std::string>();
+}
+
+std::vector<std::string> FieldReader::strings(std::string_view key) const {
+    const auto* v = get(key);
+    if (!v) return {};
+    if (!v->is_array()) fail(key, "expected a list of strings");
+    std::vector<std::string> out;
+    for (const auto& e : *v) {
+        if (!e.is_string()) fail(key, "expected a list of strings");
+        out.push_back(e.get<std::string>());
+    }
+    return out;
+}
+
+Vec3 FieldReader::vec3(std::string_view key, Vec3 fallback) const {
+    const auto* v = get(key);
+    if (!v) return fallback;
+    if (!v->is_array() || v->size() < 2 || v->size() > 3) fail(key, "expected [x, y] or [x, y, z]");
+    for (const auto& e : *v)
+        if (!e.is_number()) fail(key, "expected numbers");
+    return {(*v)[0].get<float>(), (*v)[1].get<float>(),
+            v->size() == 3 ? (*v)[2].get<float>() : fallback.z};
+}
+
+Vec2 FieldReader::vec2(std::string_view key, Vec2 fallback) const {
+    const auto* v = get(key);
+    if (!v) return fallback;
+    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
+        fail(key, "expected [x, y]");
+    return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+}
+
+std::optional<Color> parse_color_string(std::string_view s) {
+    if (s.size() != 7 && s.size() != 9) return std::nullopt;
+    if (s[0] != '#') return std::nullopt;
+    auto hex = [&](std::size_t i) -> int {
+        int v = 0;
+        for (std::size_t k = i; k < i + 2; ++k) {
+            const char c = s[k];
+            v *= 16;
+            if (c >= '0' && c <= '9') v += c - '0';
+            else if (c >= 'a' && c <= 'f') v += c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F') v += c - 'A' + 10;
+            else return -1;
+        }
+        return v;
+    };
+    const int r = hex(1), g = hex(3), b = hex(5), a = s.size() == 9 ? hex(7) : 255;
+    if (r < 0 || g < 0 || b < 0 || a < 0) return std::nullopt;
+    return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+Color FieldReader::color(std::string_view key, Color fallback) const {
+    const auto* v = get(key);
+    if (!v) return fallback;
+    if (v->is_string()) {
+        if (auto c = parse_color_string(v->get<std::string>())) return *c;
+        fail(key, "expected a colour like \"#RRGGBB\" or [r, g, b, a]");
+    }
+    if (!v->is_array() || v->size() != 4) fail(key, "expected a colour [r, g, b, a]");
+    for (const auto& e : *v)
+        if (!e.is_number()) fail(key, "expected numbers");
+    return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(),
+            (*v)[3].get<float>()};
+}
+
+FieldReader FieldReader::child(std::string_view key) const {
+    const auto* v = get(key);
+    if (!v || !v->is_object()) fail(key, "expected an object");
+    return FieldReader(*v, file_, path_, prefix_ + std::string(key) + ".");
+}
+
+nlohmann::json read_json_file(const std::string& path, const std::string& shown_name) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentError(shown_name, "", "", "cannot open the file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(shown_name, "", "", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+} // namespace lm

@@ -1,0 +1,25 @@
+#pragma once
+// Scene files (JSON) -> scene objects. The whole file is read and checked before any object is
+// made, so a bad file leaves the world as it was.
+#include "engine/core/game_object.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <vector>
+
+namespace lm {
+
+class Engine;
+
+struct SceneSettings {
+    float half_height = 3.75f;
+    float aspect = 1.5f;
+};
+
+// Makes the scene's objects (root objects appended to the world) and returns them, parents
+// before children. Component awake hooks are NOT run here; the engine runs them after.
+std::vector<GameObject*> build_scene(Engine& engine, const nlohmann::json& scene,
+                                     const std::string& shown_name, SceneSettings& settings);
+
+} // namespace lm

@@ -1,0 +1,74 @@
+#pragma once
+#include <span>
+#include <string_view>
+
+namespace lm {
+
+class Engine;
+class FieldReader;
+class GameObject;
+
+// Base of everything attached to a scene object. Hooks run on the main thread only.
+class Component {
+  public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual std::string_view type_name() const = 0;
+
+    // Lifecycle. awake runs as soon as the object exists (before any start of its scene);
+    // start runs once before the component's first update.
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void on_destroy() {}
+
+    // Pointer events on the object (it needs a collider to receive them).
+    virtual void on_pointer_down() {}
+    virtual void on_pointer_drag() {}
+    virtual void on_pointer_up() {}
+    // Another object's collider entered this object's trigger area.
+    virtual void on_trigger_enter(GameObject&) {}
+
+    // Field values from the scene file; a bad value throws ContentError through the reader.
+    virtual void configure(const FieldReader&) {}
+
+    // Runs the step of that name if this component has one.
+    virtual bool call_step(std::string_view) { return false; }
+
+    GameObject& object() const { return *object_; }
+    Engine& engine() const;
+    bool removed() const { return removed_; }
+    bool started() const { return started_; }
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* object_ = nullptr;
+    bool removed_ = false;
+    bool started_ = false;
+};
+
+// A component whose steps are listed in one table: { "name", &Class::member }.
+// The class provides `static std::span<const Step> steps();`.
+template <class T> class Behaviour : public Component {
+  public:
+    struct Step {
+        std::string_view name;
+        void (T::*fn)();
+    };
+
+    bool call_step(std::string_view name) override {
+        for (const Step& s : T::steps()) {
+            if (s.name == name) {
+                (static_cast<T*>(this)->*s.fn)();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace lm

@@ -1,0 +1,188 @@
+#include "engine/core/world.h"
+
+#include "engine/engine.h"
+
+#include <algorithm>
+
+namespace lm {
+
+Engine& Component::engine() const { return object_->world().engine(); }
+
+GameObject::GameObject(World& world, ObjectId id, std::string name)
+    : world_(&world), id_(id), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+Affine GameObject::local_to_world() const {
+    Affine m = local_transform();
+    for (const GameObject* p = parent_; p; p = p->parent_) m = p->local_transform().then(m);
+    return m;
+}
+
+Vec3 GameObject::position() const {
+    if (!parent_) return local_position_;
+    return parent_->local_to_world().apply(local_position_);
+}
+
+void GameObject::set_position(Vec3 world) {
+    local_position_ = parent_ ? parent_->local_to_world().apply_inverse(world) : world;
+}
+
+float GameObject::rotation_z() const {
+    float r = local_rotation_.z;
+    for (const GameObject* p = parent_; p; p = p->parent_) r += p->local_rotation_.z;
+    return r;
+}
+
+void GameObject::set_parent(GameObject* parent, bool keep_world) {
+    if (parent == parent_ || parent == this) return;
+    for (const GameObject* p = parent; p; p = p->parent_)
+        if (p == this) return; // would make a loop
+    const Vec3 world_pos = position();
+    const float world_rot = rotation_z();
+    const Vec2 world_scale = local_to_world().scale();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (!keep_world) return;
+    set_position(world_pos);
+    float parent_rot = 0;
+    Vec2 parent_scale{1, 1};
+    if (parent_) {
+        parent_rot = parent_->rotation_z();
+        parent_scale = parent_->local_to_world().scale();
+    }
+    local_rotation_.z = world_rot - parent_rot;
+    if (parent_scale.x != 0) local_scale_.x = world_scale.x / parent_scale.x;
+    if (parent_scale.y != 0) local_scale_.y = world_scale.y / parent_scale.y;
+}
+
+bool GameObject::active() const {
+    for (const GameObject* p = this; p; p = p->parent_)
+        if (!p->active_) return false;
+    return true;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    world_->engine().component_added(ref);
+}
+
+void GameObject::remove(Component& c) {
+    if (c.removed_) return;
+    c.removed_ = true;
+    world_->note_removed(c);
+}
+
+void GameObject::missing_component(const char* type) const {
+    throw Fault(std::string(type) + " on \"" + name_ + "\"", world_->engine().current_step());
+}
+
+World::~World() {
+    // Children hold raw pointers to parents; drop links first so order does not matter.
+    for (auto& [id, obj] : objects_) {
+        obj->parent_ = nullptr;
+        obj->children_.clear();
+    }
+}
+
+GameObject& World::create(std::string name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>(*this, next_id_++, std::move(name));
+    GameObject& obj = *owned;
+    objects_.emplace(obj.id(), std::move(owned));
+    order_.push_back(&obj);
+    index_name(obj);
+    if (parent) obj.set_parent(parent, false);
+    return obj;
+}
+
+GameObject* World::try_find(std::string_view name) const {
+    auto it = by_name_.find(std::string(name));
+    if (it == by_name_.end()) return nullptr;
+    for (GameObject* obj : it->second)
+        if (!obj->destroyed_) return obj;
+    return nullptr;
+}
+
+GameObject& World::find(std::string_view name) const {
+    if (GameObject* obj = try_find(name)) return *obj;
+    throw Fault("\"" + std::string(name) + "\"", engine_->current_step());
+}
+
+GameObject* World::by_id(ObjectId id) const {
+    auto it = objects_.find(id);
+    if (it == objects_.end() || it->second->destroyed_) return nullptr;
+    return it->second.get();
+}
+
+void World::destroy(GameObject& obj) {
+    if (obj.destroyed_) return;
+    obj.destroyed_ = true;
+    doomed_.push_back(&obj);
+    for (GameObject* child : obj.children_) destroy(*child);
+}
+
+void World::keep_across_loads(GameObject& obj) {
+    // Only whole trees are kept: a kept child leaves its scene parent.
+    if (obj.parent_) obj.set_parent(nullptr);
+    obj.survives_loads_ = true;
+}
+
+void World::index_name(GameObject& obj) { by_name_[obj.name_].push_back(&obj); }
+
+void World::unindex_name(GameObject& obj) {
+    auto it = by_name_.find(obj.name_);
+    if (it == by_name_.end()) return;
+    auto& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), &obj), v.end());
+    if (v.empty()) by_name_.erase(it);
+}
+
+void World::erase(GameObject& obj) {
+    for (auto& c : obj.components_) {
+        if (on_component_gone) on_component_gone(*c);
+        c->on_destroy();
+    }
+    if (on_object_gone) on_object_gone(obj);
+    if (obj.parent_) { // still alive: children are erased before their parents
+        auto& sib = obj.parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &obj), sib.end());
+    }
+    for (GameObject* child : obj.children_) child->parent_ = nullptr;
+    unindex_name(obj);
+    order_.erase(std::remove(order_.begin(), order_.end(), &obj), order_.end());
+    objects_.erase(obj.id_);
+}
+
+void World::flush() {
+    // Removed components first: a removal inside on_destroy lands in the next flush.
+    std::vector<Component*> removed;
+    removed.swap(removed_components_);
+    for (Component* c : removed) {
+        GameObject& obj = c->object();
+        if (obj.destroyed_) continue; // goes with its object below
+        if (on_component_gone) on_component_gone(*c);
+        c->on_destroy();
+        auto& v = obj.components_;
+        v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }),
+                v.end());
+    }
+    std::vector<GameObject*> doomed;
+    doomed.swap(doomed_);
+    // Children were marked after their parents; erase deepest first.
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) erase(**it);
+}
+
+void World::clear_scene() {
+    for (GameObject* obj : order_)
+        if (!obj->survives_loads_ && !obj->parent_) destroy(*obj);
+    // Components removed in the old scene go with it.
+    flush();
+}
+
+} // namespace lm

@@ -1,0 +1,185 @@
+#pragma once
+// The engine: one scene of objects, the frame loop and the systems that run in it.
+//
+// Order of one frame (Engine::frame):
+//   1. a scene load asked for in the last frame happens: every object but the kept ones goes,
+//      the new scene's objects are made and their components' awake hooks run;
+//   2. start hooks of components that have not started yet;
+//   3. input: queued pointer presses, moves and releases; then a drag event for the held object;
+//   4. per-frame update hooks;
+//   5. timed sequences whose wait is over, then delayed calls that fall due;
+//   6. tweens, then the completion steps of the tweens that finished;
+//   7. sprite animators (clip ends report here), sound and particle timers, trigger contacts;
+//   8. end of frame: removed components and destroyed objects go.
+// Time since start and the frame's duration are fixed for the whole frame.
+#include "engine/camera.h"
+#include "engine/content/content.h"
+#include "engine/core/world.h"
+#include "engine/platform_hooks.h"
+#include "engine/schedule/scheduler.h"
+#include "engine/tween/tween.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lm {
+
+class AudioSource;
+class ParticleSystem;
+
+// What the engine reports to the outside: traces, the mixer, the window.
+class EngineObserver {
+  public:
+    virtual ~EngineObserver() = default;
+    virtual void on_log(std::string_view) {}
+    virtual void on_sound(const GameObject&, const AudioSource&, bool /*play*/) {}
+    virtual void on_particles(const GameObject&, const ParticleSystem&, bool /*play*/) {}
+    virtual void on_scene_requested(int /*index*/) {}
+    virtual void on_scene_loaded(int /*index*/) {}
+    virtual void on_url(std::string_view) {}
+    virtual void on_quit() {}
+    virtual void on_fault(std::string_view /*missing*/, std::string_view /*step*/) {}
+};
+
+class Engine {
+  public:
+    explicit Engine(Content& content);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- the frame ---
+    void frame(double dt);
+    double time() const { return time_; }              // since start, at this frame
+    double delta_time() const { return delta_time_; } // this frame's duration
+    std::uint64_t frame_count() const { return frame_; }
+
+    // --- scenes ---
+    // Asks for a scene by build index; it loads at the start of the next frame.
+    void load_scene(int build_index);
+    int scene_index() const { return scene_index_; }
+    std::optional<int> pending_scene() const { return pending_scene_; }
+    // Called instead of loading when a build index has no scene, or the scene is bad.
+    std::function<void(int index, const std::string& error)> on_scene_unavailable;
+
+    // --- objects ---
+    World& world() { return world_; }
+    GameObject& find(std::string_view name) const { return world_.find(name); }
+    GameObject* try_find(std::string_view name) const { return world_.try_find(name); }
+    void destroy(GameObject& obj) { world_.destroy(obj); }
+    void keep_across_loads(GameObject& obj) { world_.keep_across_loads(obj); }
+
+    // --- steps by name ---
+    // Calls the step on every component of the object that has it. Returns how many ran.
+    int call_step(GameObject& target, std::string_view step);
+    // Runs fn as one event: a Fault inside it is logged and the event ends there.
+    void guard(std::string_view context, const std::function<void()>& fn);
+    std::string current_step() const;
+
+    // --- tweens, delayed calls, sequences ---
+    TweenSystem& tweens() { return tweens_; }
+    TweenBuilder move(GameObject& obj, Vec2 to);  // x and y
+    TweenBuilder move(GameObject& obj, Vec3 to);  // x, y and z
+    TweenBuilder move_axes(GameObject& obj, std::uint8_t axes, Vec3 to);
+    TweenBuilder scale(GameObject& obj, Vec2 to); // x and y
+    TweenBuilder rotate_z(GameObject& obj, float degrees);
+    void stop_tweens(GameObject& obj) { tweens_.stop(obj); }
+    void pause_tweens(GameObject& obj) { tweens_.pause(obj); }
+    void resume_tweens(GameObject& obj) { tweens_.resume(obj); }
+    void call_later(GameObject& target, std::string step, double seconds);
+    void run(Component& owner, Sequence seq);
+
+    // --- input ---
+    void pointer_down(Vec2 world);
+    void pointer_move(Vec2 world);
+    void pointer_up();
+    void back_key_released() { back_queued_ = true; }
+    bool back_released() const { return back_this_frame_; }
+    Vec2 pointer() const { return pointer_; }
+    bool pointer_held() const { return pointer_down_; }
+    GameObject* held_object() const { return world_.by_id(held_); }
+    GameObject* pick(Vec2 world) const; // topmost object with a collider under the point
+    bool cursor_visible() const { return cursor_visible_; }
+    void set_cursor_visible(bool on) { cursor_visible_ = on; }
+
+    // --- camera, platform, content ---
+    Camera& camera() { return camera_; }
+    const Camera& camera() const { return camera_; }
+    PlatformHooks& platform() { return platform_; }
+    Content& content() { return *content_; }
+    void open_url(std::string_view url);
+    void quit();
+    bool quit_requested() const { return quit_requested_; }
+
+    // --- random numbers, log ---
+    void seed(std::uint32_t s) { rng_.seed(s); }
+    float random_range(float min, float max); // inclusive of both ends
+    void log(std::string_view line);
+    const std::vector<std::string>& log_lines() const { return log_; }
+
+    void add_observer(EngineObserver& o) { observers_.push_back(&o); }
+    void remove_observer(EngineObserver& o);
+    const std::vector<EngineObserver*>& observers() const { return observers_; }
+
+    // Engine internals used by components.
+    void component_added(Component& c);
+    void notify_sound(const AudioSource& src, bool play);
+    void notify_particles(const ParticleSystem& ps, bool play);
+
+  private:
+    void do_load(int index);
+    void run_starts();
+    void run_input();
+    void run_updates();
+    void run_schedule();
+    void run_tweens();
+    void run_media();
+    void run_triggers();
+    void fault(const Fault& f);
+    void tweens_in_scene_reset();
+
+    Content* content_;
+    World world_;
+    TweenSystem tweens_;
+    Scheduler scheduler_;
+    Camera camera_;
+    PlatformHooks platform_;
+    std::vector<EngineObserver*> observers_;
+
+    double time_ = 0;
+    double delta_time_ = 0;
+    std::uint64_t frame_ = 0;
+    int scene_index_ = -1;
+    std::optional<int> pending_scene_;
+    bool quit_requested_ = false;
+
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> awake_queue_;
+    bool loading_ = false;
+    std::vector<std::string> step_stack_;
+
+    struct PointerEvent {
+        enum class Kind { Down, Move, Up } kind;
+        Vec2 at;
+    };
+    std::vector<PointerEvent> pointer_queue_;
+    Vec2 pointer_;
+    bool pointer_down_ = false;
+    ObjectId held_ = 0;
+    bool back_queued_ = false;
+    bool back_this_frame_ = false;
+    bool cursor_visible_ = true;
+
+    std::vector<std::pair<ObjectId, ObjectId>> touching_; // trigger, other
+
+    std::mt19937 rng_{12345};
+    std::vector<std::string> log_;
+};
+
+} // namespace lm

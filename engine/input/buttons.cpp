@@ -1,0 +1,30 @@
+#include "engine/input/buttons.h"
+
+#include "engine/engine.h"
+
+namespace lm {
+
+void TouchButton::on_pointer_down() {
+    pressed_ = false;
+    if (!enabled) return;
+    pressed_ = true;
+    if (!press_step.empty()) engine().call_step(engine().find(target), press_step);
+}
+
+void TouchButton::on_pointer_up() {
+    const bool was_pressed = pressed_;
+    pressed_ = false;
+    if (!enabled || !was_pressed) return;
+    if (!release_step.empty()) engine().call_step(engine().find(target), release_step);
+}
+
+void UiButton::on_pointer_up() {
+    const bool was_pressed = pressed_;
+    pressed_ = false;
+    if (!interactable || !was_pressed) return;
+    // A click: released over the button it was pressed on.
+    if (engine().pick(engine().pointer()) != &object()) return;
+    if (!click_step.empty()) engine().call_step(engine().find(target), click_step);
+}
+
+} // namespace lm

@@ -1,0 +1,38 @@
+#pragma once
+// A particle burst as engine state: playing, and for how long. A window backend draws its
+// sparks from the definition, the seed and the time since play.
+#include "engine/core/component.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lm {
+
+class ParticleSystem final : public Component {
+  public:
+    static constexpr std::string_view kType = "ParticleSystem";
+    std::string_view type_name() const override { return kType; }
+
+    std::string burst; // name of the burst definition
+    bool loop = false;
+    double length = 0; // seconds a non-looping burst plays
+    int order = 40;    // drawn in front of most parts
+    bool play_on_awake = false;
+
+    void awake() override;
+    void play(); // restarts when already playing
+    void stop(); // only reports when something was playing
+    bool is_playing() const { return playing_; }
+    double time() const { return time_; }
+    std::uint32_t seed() const { return seed_; }
+    void advance(double dt);
+
+  private:
+    bool playing_ = false;
+    double time_ = 0;
+    std::uint32_t seed_ = 0;
+    std::uint32_t plays_ = 0;
+};
+
+} // namespace lm
