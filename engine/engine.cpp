@@ -127,8 +127,8 @@ void Engine::load_scene(int build_index) {
 void Engine::do_load(int index) {
     const auto file = content_->scene_file(index);
     if (!file) {
-        if (on_scene_unavailable) on_scene_unavailable(index, "no scene has build index " +
-                                                                  std::to_string(index));
+        if (on_scene_unavailable)
+            on_scene_unavailable(index, true, "no scene has build index " + std::to_string(index));
         return;
     }
     const std::string shown = "scenes/" + file->substr(file->find_last_of('/') + 1);
@@ -144,7 +144,7 @@ void Engine::do_load(int index) {
     } catch (const ContentError& e) {
         loading_ = false;
         awake_queue_.clear();
-        if (on_scene_unavailable) on_scene_unavailable(index, e.what());
+        if (on_scene_unavailable) on_scene_unavailable(index, false, e.what());
         return;
     }
     camera_.half_height = settings.half_height;

@@ -65,8 +65,9 @@ class Engine {
     void load_scene(int build_index);
     int scene_index() const { return scene_index_; }
     std::optional<int> pending_scene() const { return pending_scene_; }
-    // Called instead of loading when a build index has no scene, or the scene is bad.
-    std::function<void(int index, const std::string& error)> on_scene_unavailable;
+    // Called instead of loading when a build index has no scene (missing = true) or its file is
+    // bad (missing = false, error names the file, object and field).
+    std::function<void(int index, bool missing, const std::string& error)> on_scene_unavailable;
 
     // --- objects ---
     World& world() { return world_; }

@@ -48,6 +48,15 @@ std::optional<std::string> Content::scene_file(int build_index) const {
     return it->second;
 }
 
+std::optional<int> Content::first_scene() const {
+    try {
+        load_scene_index();
+    } catch (const ContentError&) {
+    }
+    if (scenes_.empty()) return std::nullopt;
+    return scenes_.begin()->first;
+}
+
 SpriteCollection parse_sprite_collection(const nlohmann::json& j, const std::string& file,
                                          std::string name) {
     FieldReader r(j, file, "");

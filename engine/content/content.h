@@ -50,6 +50,8 @@ class Content {
     // Scene files by build index, from scenes/index.json; override for tests.
     std::optional<std::string> scene_file(int build_index) const;
     void set_scene_file(int build_index, std::string path) { scenes_[build_index] = path; }
+    // The lowest build index that has a scene, if any.
+    std::optional<int> first_scene() const;
 
     // Loaded on first use; ContentError when missing or bad.
     const SpriteCollection& collection(std::string_view name);

@@ -1,0 +1,30 @@
+// little-mason: the game's executable, in a window or headless.
+#include "app/game.h"
+#include "app/modes.h"
+#include "app/options.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    using namespace lm::app;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = parse_options(args, error);
+    if (!options) {
+        std::fprintf(stderr, "little-mason: %s\n\n%s", error.c_str(), usage().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("little-mason %s\n", LM_VERSION);
+        return 0;
+    }
+    const std::string assets = options->assets ? *options->assets : find_asset_dir(argv[0]);
+    return options->headless ? run_headless_mode(*options, assets)
+                             : run_window_mode(*options, assets);
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include "app/options.h"
+
+#include <string>
+
+namespace lm::app {
+
+// Both return the process's exit status: 0 a finished run, 2 bad arguments or script,
+// 3 bad content.
+int run_headless_mode(const Options& options, const std::string& asset_dir);
+int run_window_mode(const Options& options, const std::string& asset_dir);
+
+} // namespace lm::app

@@ -1,0 +1,105 @@
+#include "app/options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace lm::app {
+
+namespace {
+
+bool to_int(const std::string& s, long lo, long hi, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtol(s.c_str(), &end, 10);
+    return !s.empty() && errno == 0 && end == s.c_str() + s.size() && out >= lo && out <= hi;
+}
+
+bool to_double(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out) && out >= 0;
+}
+
+} // namespace
+
+std::string usage() {
+    return "Usage: little-mason [options]\n"
+           "  Little Mason: build a house, stage by stage. Opens a window at the title.\n"
+           "\n"
+           "  --scene N          start at build index N (0 title, 1-10 stages)\n"
+           "  --headless         run without a window, at a fixed step\n"
+           "  --script FILE      play scripted input (see docs/headless.md)\n"
+           "  --trace FILE       write the run's events as JSON Lines\n"
+           "  --seconds S        stop after S seconds of game time\n"
+           "  --fps N            frames per second of a fixed-step run (default 60)\n"
+           "  --seed N           seed of the random numbers (default 12345)\n"
+           "  --assets DIR       the content folder\n"
+           "  --screenshot FILE  write a PNG of the last frame when the run ends (window)\n"
+           "  --size WxH         window size in pixels (default 1200x800)\n"
+           "  --help, --version\n";
+}
+
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long n = 0;
+        double d = 0;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            if (!to_int(v, 0, 1000, n)) return error = "--scene takes a build index", std::nullopt;
+            o.scene = static_cast<int>(n);
+        } else if (a == "--script") {
+            if (!value(v)) return std::nullopt;
+            o.script_file = v;
+        } else if (a == "--trace") {
+            if (!value(v)) return std::nullopt;
+            o.trace_file = v;
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            if (!to_double(v, d)) return error = "--seconds takes a number of seconds", std::nullopt;
+            o.seconds = d;
+        } else if (a == "--fps") {
+            if (!value(v)) return std::nullopt;
+            if (!to_int(v, 1, 1000, n)) return error = "--fps takes 1 to 1000", std::nullopt;
+            o.fps = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!to_int(v, 0, 4294967295L, n)) return error = "--seed takes a whole number", std::nullopt;
+            o.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--assets") {
+            if (!value(v)) return std::nullopt;
+            o.assets = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            o.screenshot = v;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            const auto x = v.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !to_int(v.substr(0, x), 64, 16384, w) ||
+                !to_int(v.substr(x + 1), 64, 16384, h))
+                return error = "--size takes WIDTHxHEIGHT", std::nullopt;
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else {
+            error = "unknown argument \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+} // namespace lm::app

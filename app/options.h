@@ -1,0 +1,29 @@
+#pragma once
+// The command line of little-mason.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lm::app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    std::optional<int> scene;
+    std::optional<std::string> script_file;
+    std::optional<std::string> trace_file;
+    std::optional<double> seconds;
+    int fps = 60;
+    std::uint32_t seed = 12345;
+    std::optional<std::string> assets;
+    std::optional<std::string> screenshot; // PNG of the last frame, when the run ends
+    int width = 1200, height = 800;
+};
+
+// Parses argv; on a bad argument returns nothing and sets error.
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+} // namespace lm::app

@@ -1,0 +1,159 @@
+#include "app/modes.h"
+#include "app/session.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/build_render_list.h"
+#include "platform/sdl/mixer.h"
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace lm::app {
+
+namespace {
+
+// Sound cues follow the engine's audio sources: one mixer voice per source.
+class SoundOut final : public EngineObserver {
+  public:
+    SoundOut(sdl::Mixer& mixer, Content& content) : mixer_(mixer), content_(content) {}
+    void on_sound(const GameObject& obj, const AudioSource& src, bool play) override {
+        const std::uint64_t voice = obj.id();
+        if (!play) return mixer_.stop(voice);
+        try {
+            const auto& pcm = bank_.pcm(src.cue, content_.cue(src.cue), mixer_.sample_rate());
+            mixer_.play(voice, pcm, src.loop, src.volume);
+        } catch (const ContentError& e) {
+            std::fprintf(stderr, "little-mason: %s\n", e.what());
+        }
+    }
+    void on_scene_loaded(int) override {
+        // Voices of objects that went with the old scene fall silent; kept objects play on.
+        for (auto it = voices_.begin(); it != voices_.end();) it = voices_.erase(it);
+    }
+
+  private:
+    sdl::Mixer& mixer_;
+    Content& content_;
+    sdl::CueBank bank_;
+    std::vector<std::uint64_t> voices_;
+};
+
+class Screen {
+  public:
+    explicit Screen(sdl::Window& window) : window_(window) {}
+
+    // Feeds the window's input into the engine; false once the window was closed.
+    bool feed(Engine& engine) {
+        const sdl::InputFrame in = window_.poll();
+        if (in.quit) return false;
+        for (const auto& p : in.pointer) {
+            const Vec2 w = engine.camera().view_to_world(p.u, p.v);
+            switch (p.type) {
+            case sdl::PointerEvent::Type::Down: engine.pointer_down(w); break;
+            case sdl::PointerEvent::Type::Move: engine.pointer_move(w); break;
+            case sdl::PointerEvent::Type::Up:
+                engine.pointer_move(w);
+                engine.pointer_up();
+                break;
+            }
+        }
+        if (in.back_released) engine.back_key_released();
+        screenshot_wanted_ = screenshot_wanted_ || in.screenshot_requested;
+        return true;
+    }
+
+    void show(Engine& engine) {
+        build_render_list(engine, list_);
+        window_.draw(list_);
+        if (screenshot_wanted_) {
+            screenshot_wanted_ = false;
+            const std::string path = "little-mason-" + std::to_string(++shots_) + ".png";
+            std::string error;
+            if (window_.save_png(path, error))
+                std::printf("little-mason: saved %s\n", path.c_str());
+            else
+                std::fprintf(stderr, "little-mason: %s\n", error.c_str());
+        }
+        window_.present();
+    }
+
+  private:
+    sdl::Window& window_;
+    RenderList list_;
+    bool screenshot_wanted_ = false;
+    int shots_ = 0;
+};
+
+} // namespace
+
+int run_window_mode(const Options& options, const std::string& asset_dir) {
+    Session session(options, asset_dir);
+    std::string error;
+    if (!session.prepare(error)) {
+        std::fprintf(stderr, "little-mason: %s\n", error.c_str());
+        return 2;
+    }
+    if (!session.check_content(error)) {
+        std::fprintf(stderr, "little-mason: %s\n", error.c_str());
+        return 3;
+    }
+    sdl::Window window;
+    sdl::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.asset_dir = asset_dir;
+    if (!window.open(wo, error)) {
+        std::fprintf(stderr, "little-mason: cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    sdl::Mixer mixer;
+    if (!mixer.open()) std::fprintf(stderr, "little-mason: no sound device; playing silently\n");
+    SoundOut sound(mixer, session.content());
+    session.engine().add_observer(sound);
+    Screen screen(window);
+
+    Engine& engine = session.engine();
+    engine.platform().quit = [] {};
+    engine.load_scene(session.first_scene());
+
+    headless::RunOptions run = session.run_options();
+    run.until_quit = !run.script;
+    const bool scripted = run.script.has_value();
+    bool closed = false;
+    auto next_frame = std::chrono::steady_clock::now();
+    const auto step = std::chrono::nanoseconds(1'000'000'000LL / options.fps);
+    run.before_frame = [&](Engine& e) {
+        if (!screen.feed(e)) {
+            closed = true;
+            e.quit();
+        }
+    };
+    run.after_frame = [&](Engine& e) {
+        if (closed) return;
+        screen.show(e);
+        if (scripted) return; // scripted runs go as fast as they can
+        next_frame += step;
+        const auto now = std::chrono::steady_clock::now();
+        if (next_frame > now)
+            std::this_thread::sleep_until(next_frame);
+        else if (now - next_frame > step * 5)
+            next_frame = now; // fell far behind (a breakpoint, a slow machine): don't race
+    };
+    const headless::RunResult result = headless::run(engine, run, session.trace());
+    if (options.screenshot) {
+        screen.show(engine);
+        if (!window.save_png(*options.screenshot, error)) {
+            std::fprintf(stderr, "little-mason: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    engine.remove_observer(sound);
+    mixer.close();
+    window.close();
+    return finish(result);
+}
+
+} // namespace lm::app

@@ -1,0 +1,110 @@
+#include "core/drag_frame.h"
+
+#include "core/hint_arrow.h"
+#include "engine/sprite/sprite.h"
+
+namespace lm::game {
+
+namespace {
+Vec3 pointer_world(const Engine& e) {
+    const Vec2 p = e.pointer();
+    return {p.x, p.y, 0}; // the pointer at screen depth 0 (screenPoint.z)
+}
+} // namespace
+
+bool DragFrame::applies(const PlacementRule& r) const {
+    return r.part == object().name() && (!r.flag || GameManager::Instance().*r.flag);
+}
+
+void DragFrame::downArrow(float pX, float pY) { down_arrow(engine(), pX, pY); }
+void DragFrame::downArrow(float pX, float pY, float pZ) { down_arrow(engine(), pX, pY, pZ); }
+
+void DragFrame::point_arrow(Vec2 at) {
+    if (settings().arrow_z)
+        downArrow(at.x, at.y, *settings().arrow_z);
+    else
+        downArrow(at.x, at.y);
+}
+
+void DragFrame::on_pointer_down() {
+    offset = object().position() - pointer_world(engine());
+    log("yeshh");
+    for (const PlacementRule& r : rules()) {
+        if (!applies(r)) continue;
+        if (r.arrow_on_press) point_arrow(*r.arrow_on_press);
+        object().require<Sprite>().order = 60;
+        if (r.arrow_on_press) set_color("Arrow", kWhite);
+        play("click");
+    }
+    if (ActionDownEvent) ActionDownEvent();
+}
+
+void DragFrame::on_pointer_drag() {
+    const Vec3 p = pointer_world(engine()) + offset;
+    object().set_position({p.x, p.y, settings().depth});
+    for (const PlacementRule& r : rules()) {
+        if (r.part != object().name() || !r.zone.contains(object().position())) continue;
+        if (r.flag && !(GameManager::Instance().*r.flag)) continue;
+        if (r.rub)
+            rub(r);
+        else
+            drop(r);
+    }
+    if (ActionMoveEvent) ActionMoveEvent();
+}
+
+void DragFrame::start_effects(const PlacementRule& r) {
+    for (const Effect& e : r.effects) {
+        switch (e.kind) {
+        case Effect::Kind::None: break;
+        case Effect::Kind::Play: play(e.name); break;
+        case Effect::Kind::Show: show(e.name); break;
+        case Effect::Kind::Hide: hide(e.name); break;
+        case Effect::Kind::Order: set_order(e.name, e.order); break;
+        }
+    }
+}
+
+void DragFrame::finish(const PlacementRule& r) {
+    engine().call_step(obj(settings().controller), r.step);
+    if (r.flag) GameManager::Instance().*r.flag = false;
+}
+
+void DragFrame::drop(const PlacementRule& r) {
+    GameObject& part = object();
+    part.remove(*this);
+    if (auto* col = part.get<BoxCollider>()) part.remove(*col);
+    if (!r.parent_to.empty()) part.set_parent(&obj(r.parent_to));
+    if (!r.adopt.empty()) obj(r.adopt).set_parent(&part);
+    part.set_local_position(r.slot);
+    part.require<Sprite>().order = r.order;
+    start_effects(r);
+    hide_arrow(engine());
+    finish(r);
+}
+
+void DragFrame::rub(const PlacementRule& r) {
+    log("in req");
+    Sprite& coat = obj(r.rub->coat).require<Sprite>();
+    const float alpha = coat.color.a;
+    if (alpha < 1) {
+        coat.color = {1, 1, 1, alpha + r.rub->increment};
+        return;
+    }
+    object().remove(*this);
+    start_effects(r);
+    finish(r);
+}
+
+void DragFrame::on_pointer_up() {
+    engine().set_cursor_visible(true);
+    for (const PlacementRule& r : rules()) {
+        if (!applies(r)) continue;
+        object().set_local_position(r.supply);
+        hide_arrow(engine());
+        if (r.arrow_on_release) point_arrow(*r.arrow_on_release);
+    }
+    if (ActionUpEvent) ActionUpEvent();
+}
+
+} // namespace lm::game

@@ -1,0 +1,110 @@
+#pragma once
+// The press / drag / release frame that every stage's drag component runs around its own
+// ordered table of placement rules.
+//
+// Press: for each matching rule (part name, and its flag if it has one): the hint arrow goes
+//   over the drop zone, the part is lifted to sorting order 60, the arrow shows, "click" plays.
+// Drag (every frame while held): the part follows the finger at the stage's dragging depth;
+//   every rule is tested in order; a rule whose zone strictly contains the part's position
+//   drops it: drag component and box collider go (at the end of the frame), the part takes its
+//   slot and sorting order, the rule's effects start, the arrow hides, the stage's step runs,
+//   the flag clears. Later rules are still tested, against the new position and flags.
+// Release (only when not dropped): the part jumps back to its supply spot and the arrow
+//   returns over it.
+#include "core/game_manager.h"
+#include "core/script.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace lm::game {
+
+struct Zone {
+    float min_x, min_y, max_x, max_y;
+    bool contains(Vec3 p) const { return p.x > min_x && p.y > min_y && p.x < max_x && p.y < max_y; }
+};
+
+struct Effect {
+    enum class Kind : std::uint8_t { None, Play, Show, Hide, Order } kind = Kind::None;
+    std::string_view name;
+    int order = 0;
+};
+// A sound cue or particle burst started by name.
+constexpr Effect fx(std::string_view name) { return {Effect::Kind::Play, name, 0}; }
+constexpr Effect show_fx(std::string_view name) { return {Effect::Kind::Show, name, 0}; }
+constexpr Effect hide_fx(std::string_view name) { return {Effect::Kind::Hide, name, 0}; }
+constexpr Effect order_fx(std::string_view name, int order) {
+    return {Effect::Kind::Order, name, order};
+}
+
+// A rub replaces the drop: every drag event inside the zone makes the coat more opaque; once
+// it is opaque the rub is complete (the part keeps its collider and its place).
+struct Rub {
+    std::string_view coat;
+    float increment = 0;
+};
+
+struct PlacementRule {
+    std::string_view part;
+    Flag flag = nullptr;                 // must be true for the rule to apply; null: none
+    std::optional<Vec2> arrow_on_press;  // none: the press neither moves nor shows the arrow
+    Zone zone{};
+    Vec3 slot{};
+    int order = 5;
+    std::array<Effect, 8> effects{};
+    std::string_view step;
+    Vec3 supply{};
+    std::optional<Vec2> arrow_on_release; // none: the release leaves the arrow hidden
+    std::string_view parent_to;          // the part becomes a child of this object on a drop
+    std::string_view adopt;              // this object becomes a child of the part on a drop
+    std::optional<Rub> rub;
+};
+
+struct DragSettings {
+    std::string_view controller;  // the object "SceneN" whose steps the drops call
+    float depth = -2;             // z of a part while it is dragged
+    std::optional<float> arrow_z; // the arrow's z, for the stage with a three-argument downArrow
+};
+
+class DragFrame : public Script {
+  public:
+    Vec3 offset;
+    Vec3 screenPoint; // never assigned
+    std::function<void()> ActionMoveEvent;
+    std::function<void()> ActionUpEvent;
+    std::function<void()> ActionDownEvent;
+
+    void on_pointer_down() override;
+    void on_pointer_drag() override;
+    void on_pointer_up() override;
+
+    void downArrow(float pX, float pY);
+    void downArrow(float pX, float pY, float pZ);
+
+  protected:
+    virtual std::span<const PlacementRule> rules() const = 0;
+    virtual const DragSettings& settings() const = 0;
+
+  private:
+    bool applies(const PlacementRule& r) const;
+    void point_arrow(Vec2 at);
+    void drop(const PlacementRule& r);
+    void rub(const PlacementRule& r);
+    void start_effects(const PlacementRule& r);
+    void finish(const PlacementRule& r);
+};
+
+// A stage's drag component: `T` gives kType, kSettings and kRules.
+template <class T> class DragComponent : public DragFrame {
+  public:
+    std::string_view type_name() const override { return T::kType; }
+
+  protected:
+    std::span<const PlacementRule> rules() const override { return T::kRules; }
+    const DragSettings& settings() const override { return T::kSettings; }
+};
+
+} // namespace lm::game

@@ -1,0 +1,18 @@
+#include "core/register.h"
+
+#include "core/effects.h"
+#include "core/sound.h"
+#include "engine/content/content.h"
+
+namespace lm::game {
+
+void register_core(ComponentRegistry& r) {
+    r.add<DownArrowEffect>();
+    r.add<LeftArrowEffect>();
+    r.add<ArrowEffect>();
+    r.add<ButtonEffect>();
+    r.add<Drag>();
+    r.add<BgSoundController>();
+}
+
+} // namespace lm::game

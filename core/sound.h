@@ -1,0 +1,47 @@
+#pragma once
+// Sound services shared by every scene.
+#include "engine/core/component.h"
+
+#include <string_view>
+
+namespace lm {
+class Engine;
+}
+
+namespace lm::game {
+
+// Keeps the first background-music object of the run alive across scene loads; a later copy
+// (the same scene loaded again) removes its own object before any start step of its scene.
+class BgSoundController final : public Component {
+  public:
+    static constexpr std::string_view kType = "BgSoundController";
+    std::string_view type_name() const override { return kType; }
+
+    static BgSoundController* Instance() { return instance_; }
+
+    void awake() override;
+    void on_destroy() override;
+
+  private:
+    static BgSoundController* instance_;
+};
+
+// Starts or stops a sound cue by name; scenes may bind controls to it.
+class SoundController final : public Component {
+  public:
+    static constexpr std::string_view kType = "SoundController";
+    std::string_view type_name() const override { return kType; }
+
+    // The process-wide instance, made on first use on an object kept across loads.
+    static SoundController& Inst(Engine& engine);
+
+    void SoundPlaying(std::string_view SName); // only if not already playing
+    void SoundStop(std::string_view SName);    // only if playing
+
+    void on_destroy() override;
+
+  private:
+    static SoundController* instance_;
+};
+
+} // namespace lm::game

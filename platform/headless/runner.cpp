@@ -1,0 +1,151 @@
+#include "platform/headless/runner.h"
+
+namespace lm::headless {
+
+namespace {
+
+constexpr double kSlack = 1e-9;
+
+class Player {
+  public:
+    Player(Engine& e, const std::vector<Command>& script, Trace* trace, int fps)
+        : engine_(e), script_(script), trace_(trace), fps_(fps) {}
+
+    bool done() const {
+        return next_ >= script_.size() && !release_next_ && glide_left_ == 0 &&
+               engine_.time() + kSlack >= wait_until_;
+    }
+    const std::string& error() const { return error_; }
+
+    // Feeds this frame's input; false when a command cannot run.
+    bool feed() {
+        if (release_next_) {
+            engine_.pointer_up();
+            release_next_ = false;
+            return true; // a tap's release takes its own frame
+        }
+        if (glide_left_ > 0) {
+            const float k = static_cast<float>(glide_total_ - glide_left_ + 1) / glide_total_;
+            engine_.pointer_move({glide_from_.x + (glide_to_.x - glide_from_.x) * k,
+                                  glide_from_.y + (glide_to_.y - glide_from_.y) * k});
+            --glide_left_;
+            return true;
+        }
+        while (next_ < script_.size()) {
+            if (engine_.time() + kSlack < wait_until_) return true;
+            const Command& c = script_[next_++];
+            if (!execute(c)) return false;
+            if (c.kind == Command::Kind::Wait || c.kind == Command::Kind::Tap ||
+                c.kind == Command::Kind::TapOn || c.kind == Command::Kind::Glide)
+                return true;
+        }
+        return true;
+    }
+
+  private:
+    bool object_point(const Command& c, Vec2& at) {
+        const GameObject* obj = engine_.try_find(c.name);
+        if (!obj) {
+            error_ = "line " + std::to_string(c.line) + ": no object named \"" + c.name + "\"";
+            return false;
+        }
+        const Vec3 p = obj->position();
+        at = {p.x, p.y};
+        return true;
+    }
+
+    bool execute(const Command& c) {
+        using K = Command::Kind;
+        Vec2 at{c.x, c.y};
+        switch (c.kind) {
+        case K::Wait: wait_until_ = engine_.time() + c.seconds; break;
+        case K::Press: engine_.pointer_down(at); break;
+        case K::Move: engine_.pointer_move(at); break;
+        case K::Release: engine_.pointer_up(); break;
+        case K::Tap:
+            engine_.pointer_down(at);
+            release_next_ = true;
+            break;
+        case K::PressOn:
+            if (!object_point(c, at)) return false;
+            engine_.pointer_down(at);
+            break;
+        case K::TapOn:
+            if (!object_point(c, at)) return false;
+            engine_.pointer_down(at);
+            release_next_ = true;
+            break;
+        case K::Glide: {
+            glide_from_ = engine_.pointer();
+            glide_to_ = at;
+            const int steps = std::max(1, static_cast<int>(c.seconds * fps_ + 0.5));
+            glide_total_ = steps;
+            glide_left_ = steps;
+            // The first step moves in this very frame.
+            const float k = 1.0f / steps;
+            engine_.pointer_move({glide_from_.x + (glide_to_.x - glide_from_.x) * k,
+                                  glide_from_.y + (glide_to_.y - glide_from_.y) * k});
+            --glide_left_;
+            break;
+        }
+        case K::Back: engine_.back_key_released(); break;
+        case K::Dump:
+            if (trace_) trace_->dump(c.name);
+            break;
+        }
+        return true;
+    }
+
+    Engine& engine_;
+    const std::vector<Command>& script_;
+    Trace* trace_;
+    int fps_;
+    std::size_t next_ = 0;
+    double wait_until_ = 0;
+    bool release_next_ = false;
+    Vec2 glide_from_, glide_to_;
+    int glide_total_ = 0, glide_left_ = 0;
+    std::string error_;
+};
+
+} // namespace
+
+RunResult run(Engine& engine, const RunOptions& options, Trace* trace) {
+    RunResult result;
+    bool stop = false;
+    engine.on_scene_unavailable = [&](int index, bool missing, const std::string& error) {
+        stop = true;
+        result.end = missing ? RunResult::End::SceneMissing : RunResult::End::BadContent;
+        result.status = missing ? 0 : 3;
+        result.message = missing ? "scene " + std::to_string(index) + " is not built yet"
+                                 : error;
+    };
+    static const std::vector<Command> kNoScript;
+    Player player(engine, options.script ? *options.script : kNoScript, trace, options.fps);
+    const double dt = 1.0 / options.fps;
+    const double limit = options.seconds                         ? *options.seconds
+                         : (options.script || options.until_quit) ? 1e300
+                                                                  : 30.0;
+    while (!stop) {
+        if (engine.time() + kSlack >= limit) break;
+        if (!player.feed()) {
+            result.end = RunResult::End::ScriptFailed;
+            result.status = 2;
+            result.message = player.error();
+            break;
+        }
+        if (options.before_frame) options.before_frame(engine);
+        engine.frame(dt);
+        if (options.after_frame) options.after_frame(engine);
+        ++result.frames;
+        if (engine.quit_requested()) {
+            result.end = RunResult::End::Quit;
+            break;
+        }
+        if (options.script && player.done()) break;
+    }
+    engine.on_scene_unavailable = nullptr;
+    return result;
+}
+
+} // namespace lm::headless

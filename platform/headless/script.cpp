@@ -1,0 +1,106 @@
+#include "platform/headless/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace lm::headless {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+bool parse_number(std::string_view word, double& out) {
+    if (word.empty()) return false;
+    // from_chars for double is in libstdc++ 11+; strtod keeps the web build's libc++ happy too.
+    std::string copy(word);
+    char* end = nullptr;
+    out = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && std::isfinite(out);
+}
+
+struct Spec {
+    std::string_view word;
+    Command::Kind kind;
+    int numbers;    // how many numbers follow
+    bool has_name;  // the rest of the line is an object name
+};
+
+constexpr Spec kSpecs[] = {
+    {"wait", Command::Kind::Wait, 1, false},     {"press", Command::Kind::Press, 2, false},
+    {"move", Command::Kind::Move, 2, false},     {"release", Command::Kind::Release, 0, false},
+    {"glide", Command::Kind::Glide, 3, false},   {"tap", Command::Kind::Tap, 2, false},
+    {"press-on", Command::Kind::PressOn, 0, true}, {"tap-on", Command::Kind::TapOn, 0, true},
+    {"back", Command::Kind::Back, 0, false},     {"dump", Command::Kind::Dump, 0, true},
+};
+
+} // namespace
+
+std::optional<std::vector<Command>> parse_script(std::string_view text, ScriptError& error) {
+    std::vector<Command> out;
+    int line_no = 0;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        ++line_no;
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        line = trim(line);
+        if (line.empty()) continue;
+        const std::size_t sp = line.find_first_of(" \t");
+        const std::string_view word = line.substr(0, sp);
+        std::string_view rest = sp == std::string_view::npos ? "" : trim(line.substr(sp));
+        const Spec* spec = nullptr;
+        for (const Spec& s : kSpecs)
+            if (s.word == word) spec = &s;
+        if (!spec) {
+            error = {line_no, "unknown command \"" + std::string(word) + "\""};
+            return std::nullopt;
+        }
+        Command c{spec->kind};
+        c.line = line_no;
+        if (spec->has_name) {
+            if (rest.empty()) {
+                error = {line_no, std::string(word) + " needs an object name"};
+                return std::nullopt;
+            }
+            c.name = std::string(rest);
+        } else {
+            std::istringstream in{std::string(rest)};
+            std::vector<double> numbers;
+            std::string w;
+            while (in >> w) {
+                double v = 0;
+                if (!parse_number(w, v)) {
+                    error = {line_no, "\"" + w + "\" is not a number"};
+                    return std::nullopt;
+                }
+                numbers.push_back(v);
+            }
+            if (static_cast<int>(numbers.size()) != spec->numbers) {
+                error = {line_no, std::string(word) + " takes " + std::to_string(spec->numbers) +
+                                      " number(s)"};
+                return std::nullopt;
+            }
+            if (spec->numbers >= 2) {
+                c.x = static_cast<float>(numbers[0]);
+                c.y = static_cast<float>(numbers[1]);
+            }
+            if (spec->kind == Command::Kind::Wait) c.seconds = numbers[0];
+            if (spec->kind == Command::Kind::Glide) c.seconds = numbers[2];
+            if (c.seconds < 0) {
+                error = {line_no, "a time cannot be negative"};
+                return std::nullopt;
+            }
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+} // namespace lm::headless

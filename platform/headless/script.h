@@ -1,0 +1,29 @@
+#pragma once
+// Scripted input for headless runs: one command a line, '#' starts a comment.
+//   wait S | press X Y | move X Y | release | glide X Y S | tap X Y
+//   press-on NAME | tap-on NAME | back | dump NAME
+// Coordinates are world units and reach the game unchanged.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lm::headless {
+
+struct Command {
+    enum class Kind { Wait, Press, Move, Release, Glide, Tap, PressOn, TapOn, Back, Dump } kind;
+    float x = 0, y = 0;
+    double seconds = 0;
+    std::string name;
+    int line = 0;
+};
+
+struct ScriptError {
+    int line;
+    std::string message;
+};
+
+// Parses a whole script; on a bad line returns nothing and fills `error`.
+std::optional<std::vector<Command>> parse_script(std::string_view text, ScriptError& error);
+
+} // namespace lm::headless

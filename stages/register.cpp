@@ -1,0 +1,13 @@
+#include "stages/register.h"
+
+#include "engine/content/content.h"
+#include "stages/stage4/scene4.h"
+
+namespace lm::game {
+
+void register_stages(ComponentRegistry& r) {
+    r.add<Scene4>();
+    r.add<Scene4Drag>();
+}
+
+} // namespace lm::game
