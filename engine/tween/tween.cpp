@@ -99,9 +99,11 @@ void TweenSystem::apply(Tween& t, float e) {
     const std::uint8_t a = t.spec.axes;
     Vec3 v = read(*t.obj, t.spec.kind, t.spec.space);
     const Vec3 f = t.from, to = t.spec.to;
-    if (a & axis::X) v.x = f.x + (to.x - f.x) * e;
-    if (a & axis::Y) v.y = f.y + (to.y - f.y) * e;
-    if (a & axis::Z) v.z = f.z + (to.z - f.z) * e;
+    // At the end the target is reached exactly: from + (to - from) * 1 may miss it by a bit.
+    auto mix = [e](float from, float target) { return e == 1.0f ? target : from + (target - from) * e; };
+    if (a & axis::X) v.x = mix(f.x, to.x);
+    if (a & axis::Y) v.y = mix(f.y, to.y);
+    if (a & axis::Z) v.z = mix(f.z, to.z);
     switch (t.spec.kind) {
     case TweenKind::Move:
         if (t.spec.space == Space::World)

@@ -55,8 +55,10 @@ struct GameRun {
     }
 };
 
-// Runs `little-mason --headless <args> --script <script> --trace <tmp>`.
-inline GameRun run_game(const std::string& script, std::vector<std::string> args) {
+// Runs `little-mason --headless <args> --script <script> --trace <tmp>`; with headless false
+// the game opens its window (under SDL_VIDEODRIVER=dummy in tests).
+inline GameRun run_game(const std::string& script, std::vector<std::string> args,
+                        bool headless = true) {
     namespace fs = std::filesystem;
     static int counter = 0;
     const fs::path dir = fs::temp_directory_path() /
@@ -65,7 +67,8 @@ inline GameRun run_game(const std::string& script, std::vector<std::string> args
     const fs::path script_file = dir / "script.txt", trace_file = dir / "trace.jsonl",
                    out_file = dir / "out.txt";
     std::ofstream(script_file) << script;
-    std::vector<std::string> argv_s = {LM_GAME_EXE, "--headless"};
+    std::vector<std::string> argv_s = {LM_GAME_EXE};
+    if (headless) argv_s.push_back("--headless");
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     for (const std::string& a : {std::string("--script"), script_file.string(),
                                  std::string("--trace"), trace_file.string()})

@@ -1,0 +1,60 @@
+// The hint arrow and the button rocking.
+#include "core/effects.h"
+#include "core/hint_arrow.h"
+#include "fixture.h"
+
+namespace lm::testing {
+namespace {
+
+TEST_F(WorldFixture, DownArrowPlacesShowsAndBobsDownToDepthMinus3) {
+    GameObject& arrow = sprite("Arrow", {5, 5, 0}, false);
+    arrow.add<game::LeftArrowEffect>(); // a scene may carry one; downArrow removes it
+    frames();
+    game::down_arrow(engine, 1, 2);
+    game::down_arrow(engine, 1, 2); // twice in one frame: still one bobbing effect
+    EXPECT_EQ(arrow.get<Sprite>()->color, kWhite);
+    EXPECT_FLOAT_EQ(arrow.position().x, 1);
+    frames();
+    int effects = 0;
+    for (const auto& c : arrow.components()) effects += c->type_name() == "DownArrowEffect";
+    EXPECT_EQ(effects, 1);
+    EXPECT_EQ(arrow.get<game::LeftArrowEffect>(), nullptr);
+    float lowest = 2, deepest = 0;
+    for (int i = 0; i < 90; ++i) {
+        frames();
+        lowest = std::min(lowest, arrow.position().y);
+        deepest = std::min(deepest, arrow.position().z);
+        EXPECT_FLOAT_EQ(arrow.position().x, 1);
+    }
+    EXPECT_NEAR(lowest, 1.8f, 1e-3);
+    EXPECT_NEAR(deepest, -3, 1e-3);
+    EXPECT_GT(arrow.position().y, 1.8f) << "and back up again";
+}
+
+TEST_F(WorldFixture, ButtonEffectRocksFromPlus5ToMinus5AndEachNewOneTurnsFurther) {
+    GameObject& btn = sprite("btn", {0, 0, 0});
+    btn.add<game::ButtonEffect>();
+    frames();
+    // +5 at start, then towards -5 at 45 degrees a second: 10/45 s for one swing.
+    float lo = 100, hi = -100;
+    for (int i = 0; i < 60; ++i) {
+        frames();
+        lo = std::min(lo, btn.local_rotation().z);
+        hi = std::max(hi, btn.local_rotation().z);
+    }
+    EXPECT_NEAR(lo, -5, 0.8f);
+    EXPECT_NEAR(hi, 5, 0.8f);
+    engine.stop_tweens(btn);
+    const float stopped = btn.local_rotation().z;
+    btn.add<game::ButtonEffect>();
+    frames();
+    EXPECT_NEAR(btn.local_rotation().z, stopped + 5, 0.8f);
+    const TweenSpec* spec = engine.tweens().spec_of(btn, TweenKind::Rotate);
+    ASSERT_NE(spec, nullptr);
+    EXPECT_EQ(spec->loop, LoopMode::PingPong);
+    EXPECT_FLOAT_EQ(spec->speed, 45);
+    EXPECT_FLOAT_EQ(spec->to.z, -5);
+}
+
+} // namespace
+} // namespace lm::testing
