@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <set>
 #include <cstdio>
 #include <thread>
 
@@ -15,30 +16,43 @@ namespace lm::app {
 
 namespace {
 
-// Sound cues follow the engine's audio sources: one mixer voice per source.
+// Sound cues follow the engine's audio sources: one mixer voice per source. A voice whose
+// source went away (its scene was left) or fell silent is stopped at the end of the frame.
 class SoundOut final : public EngineObserver {
   public:
     SoundOut(sdl::Mixer& mixer, Content& content) : mixer_(mixer), content_(content) {}
     void on_sound(const GameObject& obj, const AudioSource& src, bool play) override {
         const std::uint64_t voice = obj.id();
-        if (!play) return mixer_.stop(voice);
+        if (!play) {
+            voices_.erase(voice);
+            return mixer_.stop(voice);
+        }
         try {
             const auto& pcm = bank_.pcm(src.cue, content_.cue(src.cue), mixer_.sample_rate());
             mixer_.play(voice, pcm, src.loop, src.volume);
+            voices_.insert(voice);
         } catch (const ContentError& e) {
             std::fprintf(stderr, "little-mason: %s\n", e.what());
         }
     }
-    void on_scene_loaded(int) override {
-        // Voices of objects that went with the old scene fall silent; kept objects play on.
-        for (auto it = voices_.begin(); it != voices_.end();) it = voices_.erase(it);
+    void sync(const Engine& engine) {
+        for (auto it = voices_.begin(); it != voices_.end();) {
+            const GameObject* obj = engine.world().by_id(static_cast<ObjectId>(*it));
+            const AudioSource* src = obj ? obj->get<AudioSource>() : nullptr;
+            if (src && src->is_playing()) {
+                ++it;
+                continue;
+            }
+            mixer_.stop(*it);
+            it = voices_.erase(it);
+        }
     }
 
   private:
     sdl::Mixer& mixer_;
     Content& content_;
     sdl::CueBank bank_;
-    std::vector<std::uint64_t> voices_;
+    std::set<std::uint64_t> voices_;
 };
 
 class Screen {
@@ -132,6 +146,7 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
         }
     };
     run.after_frame = [&](Engine& e) {
+        sound.sync(e);
         if (closed) return;
         screen.show(e);
         if (scripted) return; // scripted runs go as fast as they can

@@ -71,6 +71,7 @@ class Engine {
 
     // --- objects ---
     World& world() { return world_; }
+    const World& world() const { return world_; }
     GameObject& find(std::string_view name) const { return world_.find(name); }
     GameObject* try_find(std::string_view name) const { return world_.try_find(name); }
     void destroy(GameObject& obj) { world_.destroy(obj); }
