@@ -102,7 +102,7 @@ GameObject& World::create(std::string name, GameObject* parent) {
 }
 
 GameObject* World::try_find(std::string_view name) const {
-    auto it = by_name_.find(std::string(name));
+    auto it = by_name_.find(name);
     if (it == by_name_.end()) return nullptr;
     for (GameObject* obj : it->second)
         if (!obj->destroyed_) return obj;

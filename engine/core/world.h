@@ -13,6 +13,12 @@ namespace lm {
 
 class Engine;
 
+// Lets the name index be searched with a string_view, without making a string per lookup.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 // Owns the scene objects. Lookups are by exact name through a hash index.
 class World {
   public:
@@ -59,7 +65,7 @@ class World {
     ObjectId next_id_ = 1;
     std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> order_;
-    std::unordered_map<std::string, std::vector<GameObject*>> by_name_;
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> by_name_;
     std::vector<GameObject*> doomed_;
     std::vector<Component*> removed_components_;
 };
