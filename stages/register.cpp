@@ -1,11 +1,13 @@
 #include "stages/register.h"
 
 #include "engine/content/content.h"
+#include "stages/stage1/scene1.h"
 #include "stages/stage4/scene4.h"
 
 namespace lm::game {
 
 void register_stages(ComponentRegistry& r) {
+    r.add<Scene1>();
     r.add<Scene4>();
     r.add<Scene4Drag>();
 }
