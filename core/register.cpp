@@ -1,5 +1,6 @@
 #include "core/register.h"
 
+#include "core/collider_keeper.h"
 #include "core/effects.h"
 #include "core/sound.h"
 #include "engine/content/content.h"
@@ -13,6 +14,7 @@ void register_core(ComponentRegistry& r) {
     r.add<ButtonEffect>();
     r.add<Drag>();
     r.add<BgSoundController>();
+    r.add<ColliderKeeper>();
 }
 
 } // namespace lm::game

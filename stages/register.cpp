@@ -2,12 +2,17 @@
 
 #include "engine/content/content.h"
 #include "stages/stage1/scene1.h"
+#include "stages/stage2/scene2.h"
+#include "stages/stage2/string_line.h"
 #include "stages/stage4/scene4.h"
 
 namespace lm::game {
 
 void register_stages(ComponentRegistry& r) {
     r.add<Scene1>();
+    r.add<Scene2>();
+    r.add<Scene2Drag>();
+    r.add<StringLine>();
     r.add<Scene4>();
     r.add<Scene4Drag>();
 }
