@@ -1,0 +1,13 @@
+#pragma once
+// The sparks of particle bursts, drawn once in white so colour and fading come from the
+// texture's colour and alpha modulation.
+#include "platform/sdl/image.h"
+
+namespace lm::sdl {
+
+enum class ParticleShape { Dot = 0, Star = 1 };
+
+// A size x size picture of the shape, centred, with a soft edge.
+Image make_particle_image(ParticleShape shape, int size);
+
+} // namespace lm::sdl

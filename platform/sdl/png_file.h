@@ -1,0 +1,14 @@
+#pragma once
+// PNG files through cairo: screenshots out, and pictures back in for checks and tools.
+#include <optional>
+#include <string>
+
+#include "platform/sdl/image.h"
+
+namespace lm::sdl {
+
+bool write_png(const std::string& path, const Image& image, std::string& error);
+
+std::optional<Image> read_png(const std::string& path);
+
+} // namespace lm::sdl

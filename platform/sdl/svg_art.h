@@ -1,0 +1,47 @@
+#pragma once
+// One SVG file, parsed once and rasterised with librsvg at whatever size the screen needs.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/sdl/affine.h"
+#include "platform/sdl/image.h"
+
+namespace lm::sdl {
+
+// Art paths in a RenderList are relative to the asset folder unless absolute.
+std::string resolve_art_path(std::string_view asset_dir, std::string_view art);
+
+// What to draw: the art stretched over a box of width x height pixels or, with a tile size, the
+// art repeated every tile_w x tile_h pixels across the box from its bottom-left corner, so rows
+// sitting on the ground stay whole.
+struct ArtBox {
+    int width = 0, height = 0;
+    float tile_w = 0, tile_h = 0;
+    bool tiled() const { return tile_w > 0 && tile_h > 0; }
+};
+
+class SvgArt {
+  public:
+    // Reads and parses the file; on failure returns nullopt and says why in `error`.
+    static std::optional<SvgArt> load(const std::string& path, std::string& error);
+
+    SvgArt(SvgArt&&) noexcept;
+    SvgArt& operator=(SvgArt&&) noexcept;
+    ~SvgArt();
+
+    // The box at its own size. Empty if librsvg fails.
+    Image rasterize(const ArtBox& box) const;
+
+    // The box mapped into an out_w x out_h raster, e.g. mirrored and turned; what falls outside
+    // is cut off. Empty if librsvg fails.
+    Image rasterize(const ArtBox& box, int out_w, int out_h, const Affine& box_to_raster) const;
+
+  private:
+    struct Impl;
+    explicit SvgArt(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace lm::sdl

@@ -1,0 +1,91 @@
+#pragma once
+// SDL textures of rasterised art, kept between frames. Each SVG is parsed once; each
+// (art, raster size) is rasterised and uploaded once, and dropped after it goes unused.
+//
+// A box that keeps its size gets a raster of exactly that size, so drawing it is a plain copy
+// (scaled copies are what make SDL's software renderer slow). A box whose size changes every
+// frame, as in a scale tween, gets the nearest of a few sizes per octave, drawn scaled, until
+// it settles.
+#include <SDL.h>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/sdl/svg_art.h"
+
+namespace lm::sdl {
+
+struct RasterKey {
+    std::string art;
+    int width = 0, height = 0;      // the upright box
+    int tile_w16 = 0, tile_h16 = 0; // tile size in 1/16 pixels; 0 when not tiled
+    int angle16 = 0;                // pre-turned rasters: clockwise, in 1/16 degree
+    bool flip_x = false, flip_y = false, turned = false;
+    friend bool operator==(const RasterKey&, const RasterKey&) = default;
+};
+
+struct RasterKeyHash {
+    std::size_t operator()(const RasterKey& k) const noexcept;
+};
+
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool placeholder = false; // the art is missing or broken: draw it as it is, untinted
+};
+
+class TextureCache {
+  public:
+    TextureCache(SDL_Renderer* renderer, std::string asset_dir);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The art for an upright box of screen pixels (tile sizes in screen pixels too).
+    CachedTexture upright(const std::string& art, const ArtBox& box);
+
+    // The box already mirrored and turned (see turn_box), once it has kept the same size and
+    // angle for a few frames; until then, and for broken art, no texture.
+    CachedTexture turned(const std::string& art, const ArtBox& box, float angle_cw_deg, bool flip_x,
+                         bool flip_y);
+
+    // Call once per frame: textures not used for a while are freed.
+    void next_frame();
+
+    // Drops every texture (the window's pixel size changed); parsed SVGs stay.
+    void clear();
+
+    std::size_t texture_count() const { return textures_.size(); }
+
+  private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t last_used = 0;
+    };
+    struct Streak {
+        std::uint64_t first = 0, last = 0;
+    };
+
+    const SvgArt* art_for(const std::string& art);
+    CachedTexture find_or_make(RasterKey key);
+    bool steady(const RasterKey& key, std::uint64_t frames);
+    SDL_Texture* placeholder();
+
+    SDL_Renderer* renderer_;
+    std::string asset_dir_;
+    std::map<std::string, std::optional<SvgArt>, std::less<>> art_; // nullopt: failed, logged
+    std::unordered_map<RasterKey, Entry, RasterKeyHash> textures_;
+    std::unordered_map<RasterKey, Streak, RasterKeyHash> requested_;
+    std::unordered_set<std::string> drawn_art_; // art asked for since the last clear()
+    SDL_Texture* placeholder_ = nullptr;
+    std::uint64_t frame_ = 1;
+};
+
+// An SDL texture holding `image`, linear-filtered and alpha-blended; nullptr on failure.
+SDL_Texture* upload_texture(SDL_Renderer* renderer, const Image& image);
+
+} // namespace lm::sdl

@@ -1,0 +1,48 @@
+#pragma once
+// The game's window on desktop and phone: it draws a RenderList letterboxed to the camera's
+// aspect, turns mouse, touch and keys into InputFrames, and saves screenshots.
+#include <memory>
+#include <string>
+
+#include "engine/render/render_list.h"
+#include "platform/sdl/input.h"
+
+namespace lm::sdl {
+
+struct WindowOptions {
+    int width = 1200, height = 800;
+    std::string title = "Little Mason";
+    std::string asset_dir; // where relative art paths are looked up
+};
+
+class Window {
+  public:
+    Window();
+    ~Window();
+    Window(Window&&) noexcept;
+    Window& operator=(Window&&) noexcept;
+
+    // A resizable window (never full screen) with the renderer named by SDL_RENDER_DRIVER if
+    // set, else the best one that works, else SDL's software renderer.
+    bool open(const WindowOptions& options, std::string& error);
+    bool is_open() const;
+
+    InputFrame poll(); // pumps SDL's events
+
+    void draw(const RenderList& list); // clear, sky, items, letterbox bars
+    void present();
+
+    // Writes the last drawn frame.
+    bool save_png(const std::string& path, std::string& error);
+
+    int pixel_width() const;
+    int pixel_height() const;
+
+    void close();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace lm::sdl

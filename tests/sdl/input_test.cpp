@@ -1,0 +1,192 @@
+#include "platform/sdl/input.h"
+
+#include <gtest/gtest.h>
+
+namespace lm::sdl {
+namespace {
+
+using Type = PointerEvent::Type;
+
+SDL_Event mouse_button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
+                       Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = button;
+    e.button.which = which;
+    return e;
+}
+
+SDL_Event mouse_motion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = which;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.type = type;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event window_event(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = id;
+    return e;
+}
+
+// A 1600x800 window: the view is 1200x800 with 200-pixel bars left and right.
+class Input : public ::testing::Test {
+  protected:
+    void SetUp() override { in.set_geometry({1600, 800, 1600, 800, letterbox(1600, 800, 1.5f)}); }
+
+    InputFrame feed(std::initializer_list<SDL_Event> events) {
+        InputFrame f;
+        for (const SDL_Event& e : events)
+            in.handle(e, f);
+        return f;
+    }
+
+    InputTranslator in;
+};
+
+void expect_pointer(const PointerEvent& p, Type type, float u, float v) {
+    EXPECT_EQ(p.type, type);
+    EXPECT_NEAR(p.u, u, 1e-4f);
+    EXPECT_NEAR(p.v, v, 1e-4f);
+}
+
+TEST_F(Input, MouseDragIsDownMovesUpInViewCoordinates) {
+    const InputFrame f =
+        feed({mouse_motion(100, 100), // hovering: no pointer yet
+              mouse_button(SDL_MOUSEBUTTONDOWN, 800, 400), mouse_motion(1100, 200),
+              mouse_button(SDL_MOUSEBUTTONUP, 50, 600), mouse_motion(900, 400)}); // hovering again
+    ASSERT_EQ(f.pointer.size(), 3u);
+    expect_pointer(f.pointer[0], Type::Down, 0.5f, 0.5f);
+    expect_pointer(f.pointer[1], Type::Move, 0.75f, 0.25f);
+    expect_pointer(f.pointer[2], Type::Up, -0.125f, 0.75f); // released over the left bar
+}
+
+TEST_F(Input, OtherMouseButtonsDoNothing) {
+    const InputFrame f =
+        feed({mouse_button(SDL_MOUSEBUTTONDOWN, 800, 400, SDL_BUTTON_RIGHT), mouse_motion(900, 400),
+              mouse_button(SDL_MOUSEBUTTONUP, 800, 400, SDL_BUTTON_RIGHT)});
+    EXPECT_TRUE(f.pointer.empty());
+}
+
+TEST_F(Input, TouchUsesTheFirstFingerOnly) {
+    const InputFrame f =
+        feed({finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f),
+              finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), // a second hand
+              finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f), finger(SDL_FINGERMOTION, 7, 0.625f, 0.25f),
+              finger(SDL_FINGERUP, 8, 0.8f, 0.8f), finger(SDL_FINGERUP, 7, 0.625f, 0.25f)});
+    ASSERT_EQ(f.pointer.size(), 3u);
+    expect_pointer(f.pointer[0], Type::Down, 0.5f, 0.5f);
+    // 0.625 of the 1600-pixel window is pixel 1000: two thirds across the view.
+    expect_pointer(f.pointer[1], Type::Move, 2.0f / 3, 0.25f);
+    expect_pointer(f.pointer[2], Type::Up, 2.0f / 3, 0.25f);
+    EXPECT_FALSE(in.pointer_down());
+}
+
+TEST_F(Input, MouseEventsMadeUpFromTouchesAreNotCountedTwice) {
+    const InputFrame f =
+        feed({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f),
+              mouse_button(SDL_MOUSEBUTTONDOWN, 800, 400, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+              mouse_motion(900, 400, SDL_TOUCH_MOUSEID),
+              mouse_button(SDL_MOUSEBUTTONUP, 800, 400, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+              finger(SDL_FINGERUP, 1, 0.5f, 0.5f)});
+    ASSERT_EQ(f.pointer.size(), 2u);
+    EXPECT_EQ(f.pointer[0].type, Type::Down);
+    EXPECT_EQ(f.pointer[1].type, Type::Up);
+}
+
+TEST_F(Input, MouseAndFingerDoNotInterleave) {
+    const InputFrame f =
+        feed({mouse_button(SDL_MOUSEBUTTONDOWN, 800, 400), finger(SDL_FINGERDOWN, 3, 0.1f, 0.1f),
+              finger(SDL_FINGERUP, 3, 0.1f, 0.1f), mouse_button(SDL_MOUSEBUTTONUP, 800, 400)});
+    ASSERT_EQ(f.pointer.size(), 2u);
+    expect_pointer(f.pointer[0], Type::Down, 0.5f, 0.5f);
+    expect_pointer(f.pointer[1], Type::Up, 0.5f, 0.5f);
+}
+
+TEST_F(Input, PressesSurviveAcrossFrames) {
+    ASSERT_EQ(feed({mouse_button(SDL_MOUSEBUTTONDOWN, 800, 400)}).pointer.size(), 1u);
+    const InputFrame next = feed({mouse_motion(1400, 800)});
+    ASSERT_EQ(next.pointer.size(), 1u);
+    expect_pointer(next.pointer[0], Type::Move, 1, 1);
+}
+
+TEST_F(Input, LosingFocusEndsAPressWhereItWas) {
+    feed({finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f)});
+    const InputFrame f = feed({window_event(SDL_WINDOWEVENT_FOCUS_LOST)});
+    ASSERT_EQ(f.pointer.size(), 1u);
+    expect_pointer(f.pointer[0], Type::Up, 0.5f, 0.5f);
+    EXPECT_TRUE(feed({finger(SDL_FINGERUP, 2, 0.5f, 0.5f)}).pointer.empty());
+}
+
+TEST(InputHighDensity, MouseWindowCoordinatesAreScaledToPixels) {
+    // A window of 600x400 points drawn with 1200x800 pixels.
+    InputTranslator in;
+    in.set_geometry({600, 400, 1200, 800, letterbox(1200, 800, 1.5f)});
+    InputFrame f;
+    in.handle(mouse_button(SDL_MOUSEBUTTONDOWN, 150, 300), f);
+    ASSERT_EQ(f.pointer.size(), 1u);
+    expect_pointer(f.pointer[0], Type::Down, 0.25f, 0.75f);
+}
+
+struct KeyCase {
+    SDL_Scancode code;
+    Uint32 type;
+    Uint8 repeat;
+    bool back, screenshot;
+};
+
+TEST_F(Input, KeyTable) {
+    const KeyCase cases[] = {
+        {SDL_SCANCODE_ESCAPE, SDL_KEYDOWN, 0, false, false}, // back waits for the release
+        {SDL_SCANCODE_ESCAPE, SDL_KEYUP, 0, true, false},
+        {SDL_SCANCODE_AC_BACK, SDL_KEYDOWN, 0, false, false},
+        {SDL_SCANCODE_AC_BACK, SDL_KEYUP, 0, true, false},
+        {SDL_SCANCODE_F12, SDL_KEYDOWN, 0, false, true},
+        {SDL_SCANCODE_F12, SDL_KEYDOWN, 1, false, false}, // held down: one shot only
+        {SDL_SCANCODE_P, SDL_KEYDOWN, 0, false, true},
+        {SDL_SCANCODE_P, SDL_KEYUP, 0, false, false},
+        {SDL_SCANCODE_SPACE, SDL_KEYUP, 0, false, false},
+    };
+    for (const KeyCase& c : cases) {
+        const InputFrame f = feed({key(c.type, c.code, c.repeat)});
+        SCOPED_TRACE(testing::Message() << SDL_GetScancodeName(c.code) << " "
+                                        << (c.type == SDL_KEYUP ? "up" : "down"));
+        EXPECT_EQ(f.back_released, c.back);
+        EXPECT_EQ(f.screenshot_requested, c.screenshot);
+        EXPECT_FALSE(f.quit);
+    }
+}
+
+TEST_F(Input, ClosingTheWindowQuits) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_TRUE(feed({quit}).quit);
+    EXPECT_TRUE(feed({window_event(SDL_WINDOWEVENT_CLOSE)}).quit);
+    EXPECT_FALSE(feed({window_event(SDL_WINDOWEVENT_RESIZED)}).quit);
+}
+
+} // namespace
+} // namespace lm::sdl

@@ -1,0 +1,141 @@
+#include "platform/sdl/sprite_placement.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sdl/raster_size.h"
+
+namespace lm::sdl {
+namespace {
+
+// 100 pixels per unit, world origin at pixel (600, 400).
+ViewTransform hundred_per_unit() {
+    ViewCamera camera;
+    camera.half_height = 4;
+    return make_view_transform(camera, 1200, 800);
+}
+
+struct PlaceCase {
+    const char* name;
+    float width, height, pivot_x, pivot_y;
+    SpritePlacement expected;
+};
+
+TEST(PlaceSprite, PivotAndMirroringTable) {
+    const PlaceCase cases[] = {
+        {"centre pivot", 2, 1, 0.5f, 0.5f, {500, 350, 200, 100, 100, 50, 0, false, false}},
+        {"bottom-left pivot", 2, 1, 0, 0, {600, 300, 200, 100, 0, 100, 0, false, false}},
+        {"top-right pivot", 2, 1, 1, 1, {400, 400, 200, 100, 200, 0, 0, false, false}},
+        // Mirrored about the pivot: a bottom-left pivot ends up on the box's right.
+        {"mirrored x", -2, 1, 0, 0, {400, 300, 200, 100, 200, 100, 0, true, false}},
+        {"mirrored y", 2, -1, 0, 0, {600, 400, 200, 100, 0, 0, 0, false, true}},
+        {"mirrored both", -2, -1, 0.25f, 0.25f, {450, 375, 200, 100, 150, 25, 0, true, true}},
+    };
+    const ViewTransform t = hundred_per_unit();
+    for (const PlaceCase& c : cases) {
+        DrawSprite s;
+        s.width = c.width;
+        s.height = c.height;
+        s.pivot_x = c.pivot_x;
+        s.pivot_y = c.pivot_y;
+        const SpritePlacement p = place_sprite(s, t);
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(p.y, c.expected.y, 1e-3f);
+        EXPECT_NEAR(p.w, c.expected.w, 1e-3f);
+        EXPECT_NEAR(p.h, c.expected.h, 1e-3f);
+        EXPECT_NEAR(p.center_x, c.expected.center_x, 1e-3f);
+        EXPECT_NEAR(p.center_y, c.expected.center_y, 1e-3f);
+        EXPECT_EQ(p.flip_x, c.expected.flip_x);
+        EXPECT_EQ(p.flip_y, c.expected.flip_y);
+        // Whatever the mirroring, the pivot stays on the world point.
+        EXPECT_NEAR(p.x + p.center_x, 600, 1e-3f);
+        EXPECT_NEAR(p.y + p.center_y, 400, 1e-3f);
+    }
+}
+
+TEST(PlaceSprite, CounterClockwiseWorldAngleIsClockwiseNegativeOnScreen) {
+    DrawSprite s;
+    s.rotation_deg = 30;
+    EXPECT_FLOAT_EQ(place_sprite(s, hundred_per_unit()).angle_cw_deg, -30);
+}
+
+TEST(BoxCentre, TurnsAboutThePivot) {
+    DrawSprite s;
+    s.width = 2;
+    s.height = 1;
+    s.pivot_x = 0;
+    s.pivot_y = 0.5f;
+    s.rotation_deg = 90; // counter-clockwise: the box now points up from the pivot
+    const PixelPoint c = box_centre(place_sprite(s, hundred_per_unit()));
+    EXPECT_NEAR(c.x, 600, 1e-3f);
+    EXPECT_NEAR(c.y, 300, 1e-3f);
+}
+
+TEST(MayTouchView, CullsOnlyWhatNoTurnCouldBringIn) {
+    const ViewTransform t = hundred_per_unit(); // view x spans -6..6 units
+    DrawSprite s;
+    s.width = 1;
+    s.height = 1;
+    s.x = -7; // waiting off-view, left
+    EXPECT_FALSE(may_touch_view(place_sprite(s, t), t.view));
+    s.x = -6.4f; // its corner could swing into view
+    EXPECT_TRUE(may_touch_view(place_sprite(s, t), t.view));
+    s.x = 0;
+    s.y = 5.5f; // above the view
+    EXPECT_FALSE(may_touch_view(place_sprite(s, t), t.view));
+}
+
+struct TurnCase {
+    float angle_cw;
+    bool flip_x, flip_y;
+    int w, h;
+    // where the art's top-left corner (0, 0) lands in the raster
+    double corner_x, corner_y;
+};
+
+TEST(TurnBox, RasterHoldsTheTurnedBoxAndMapsCornersRight) {
+    const TurnCase cases[] = {
+        {0, false, false, 40, 20, 0, 0},
+        {90, false, false, 20, 40, 20, 0},  // clockwise on screen: top-left goes top-right
+        {-90, false, false, 20, 40, 0, 40}, // counter-clockwise: top-left goes bottom-left
+        {180, false, false, 40, 20, 40, 20},
+        {0, true, false, 40, 20, 40, 0}, // mirrored: the left edge is drawn on the right
+        {0, false, true, 40, 20, 0, 20},
+        {90, true, false, 20, 40, 20, 40},
+    };
+    for (const TurnCase& c : cases) {
+        const TurnedBox t = turn_box(40, 20, c.angle_cw, c.flip_x, c.flip_y);
+        SCOPED_TRACE(testing::Message() << c.angle_cw << " flip " << c.flip_x << c.flip_y);
+        EXPECT_EQ(t.w, c.w);
+        EXPECT_EQ(t.h, c.h);
+        EXPECT_NEAR(t.box_to_raster.map_x(0, 0), c.corner_x, 1e-6);
+        EXPECT_NEAR(t.box_to_raster.map_y(0, 0), c.corner_y, 1e-6);
+        // The box's centre is the raster's centre.
+        EXPECT_NEAR(t.box_to_raster.map_x(20, 10), t.w / 2.0, 1e-6);
+        EXPECT_NEAR(t.box_to_raster.map_y(20, 10), t.h / 2.0, 1e-6);
+    }
+}
+
+TEST(TurnBox, OddAnglesGetABoundingRaster) {
+    const TurnedBox t = turn_box(100, 100, 45, false, false);
+    EXPECT_EQ(t.w, 142); // 100 * sqrt(2), rounded up
+    EXPECT_EQ(t.h, 142);
+}
+
+TEST(RasterSize, StepsCoverTheRequestWithinNinePercent) {
+    for (float px = 1; px < 3000; px *= 1.013f) {
+        const int r = raster_pixels(px);
+        EXPECT_GE(r, static_cast<int>(px)) << px;
+        EXPECT_LE(r, px * 1.095f + 1) << px;
+    }
+}
+
+TEST(RasterSize, NearbySizesShareAStep) {
+    // A tween from 100 to 104 pixels should not need five rasters.
+    EXPECT_EQ(raster_bucket(100.5f), raster_bucket(103.5f));
+    EXPECT_LE(raster_pixels(1e6f), kMaxRasterPixels);
+    EXPECT_EQ(raster_pixels(0), 1);
+}
+
+} // namespace
+} // namespace lm::sdl
