@@ -1,0 +1,72 @@
+#include "ads/scheduler.h"
+
+namespace lm::ads {
+
+Scheduler::Scheduler(std::shared_ptr<Clock> clock)
+    : clock_(std::move(clock)), manual_(dynamic_cast<ManualClock*>(clock_.get())) {
+    if (manual_) {
+        listener_ = manual_->listen([this] {
+            // Taking the lock orders the wake after the thread's last look at the clock.
+            std::lock_guard lock(mutex_);
+            wake_.notify_all();
+        });
+    }
+    thread_ = std::thread([this] { run(); });
+}
+
+Scheduler::~Scheduler() {
+    if (manual_) manual_->unlisten(listener_);
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    settled_.notify_all();
+    thread_.join();
+}
+
+void Scheduler::at(Micros due, Task task) {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.emplace(Key{due.count(), next_order_++}, std::move(task));
+    }
+    wake_.notify_all();
+}
+
+bool Scheduler::idle_until(Micros time) const {
+    return !running_task_ && (tasks_.empty() || tasks_.begin()->first.first > time.count());
+}
+
+void Scheduler::settle() {
+    if (std::this_thread::get_id() == thread_.get_id()) return;
+    std::unique_lock lock(mutex_);
+    const Micros target = clock_->now();
+    wake_.notify_all();
+    settled_.wait(lock, [&] { return stopping_ || idle_until(target); });
+}
+
+void Scheduler::run() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        const Micros now = clock_->now();
+        if (!tasks_.empty() && tasks_.begin()->first.first <= now.count()) {
+            Task task = std::move(tasks_.extract(tasks_.begin()).mapped());
+            running_task_ = true;
+            lock.unlock();
+            task();
+            task = nullptr; // release what it captured before reporting idle
+            lock.lock();
+            running_task_ = false;
+            settled_.notify_all();
+            continue;
+        }
+        settled_.notify_all();
+        if (tasks_.empty() || manual_) {
+            wake_.wait(lock);
+        } else {
+            wake_.wait_for(lock, Micros(tasks_.begin()->first.first) - now);
+        }
+    }
+}
+
+} // namespace lm::ads

@@ -1,0 +1,60 @@
+#include "ads_fixture.h"
+
+#include <atomic>
+
+namespace lm::ads::testing {
+namespace {
+
+TEST_F(OfflineAds, InitCompletesOnceFromTheSdkThreadAfterItsLatency) {
+    start(); // 0.5 s to initialise
+    std::atomic<int> calls{0};
+    std::atomic<std::thread::id> caller;
+    sdk->initialize([&](const InitStatus& status) {
+        EXPECT_TRUE(status.ready);
+        caller = std::this_thread::get_id();
+        ++calls;
+    });
+
+    at(0.49);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(sdk->is_initialized());
+
+    at(0.5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(sdk->is_initialized());
+    EXPECT_EQ(caller.load(), sdk->thread_id());
+    EXPECT_NE(caller.load(), std::this_thread::get_id());
+
+    at(30);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(OfflineAds, EveryInitCallerIsCompletedOnceEvenAfterTheSdkIsReady) {
+    start();
+    std::atomic<int> early{0}, second{0}, late{0};
+    std::atomic<std::thread::id> late_caller;
+    sdk->initialize([&](const InitStatus&) { ++early; });
+    sdk->initialize([&](const InitStatus&) { ++second; });
+    at(0.5);
+    sdk->initialize([&](const InitStatus&) {
+        late_caller = std::this_thread::get_id();
+        ++late;
+    });
+    at(0.5);
+    at(5);
+    EXPECT_EQ(early, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(late_caller.load(), sdk->thread_id());
+}
+
+TEST_F(OfflineAds, IosPauseOnBackgroundIsOnlyStored) {
+    start();
+    EXPECT_FALSE(sdk->ios_app_pause_on_background());
+    sdk->set_ios_app_pause_on_background(true);
+    EXPECT_TRUE(sdk->ios_app_pause_on_background());
+    EXPECT_TRUE(sdk->drain_events().empty());
+}
+
+} // namespace
+} // namespace lm::ads::testing
