@@ -385,7 +385,9 @@ void Engine::run_triggers() {
         }
     }
     touching_ = std::move(now);
-    for (auto [tobj, bobj] : entered) {
+    for (const auto& pair : entered) {
+        GameObject* tobj = pair.first; // named: clang 14 cannot capture structured bindings
+        GameObject* bobj = pair.second;
         for (Component* c : live_components(*tobj)) {
             if (c->removed() || bobj->destroyed()) continue;
             guard("trigger on \"" + tobj->name() + "\"", [&] { c->on_trigger_enter(*bobj); });
