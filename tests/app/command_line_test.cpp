@@ -1,0 +1,38 @@
+// The executable's command line and how a run ends.
+#include "tests/support/run_game.h"
+
+#include <gtest/gtest.h>
+
+namespace lm::testing {
+namespace {
+
+TEST(CommandLine, StatusTellsHowTheRunEnded) {
+    struct Case {
+        const char* what;
+        std::string script;
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"unknown argument", "", {"--bogus"}, 2, "unknown argument"},
+        {"bad number", "", {"--fps", "zero"}, 2, "--fps"},
+        {"bad script line", "wait 1\npress 1\n", {}, 2, ":2:"},
+        {"unknown command", "jump 1 2\n", {}, 2, "unknown command"},
+        {"press-on a missing object", "wait 0.1\npress-on Nobody Here\n", {"--scene", "4"}, 2,
+         "Nobody Here"},
+        {"bad scene file", "wait 1\n", {"--assets", LM_TEST_DATA_DIR "/bad_assets", "--scene", "1"},
+         3, "children[0] \"LeftW\": sprite.collection"},
+        {"scene not built yet", "wait 1\n", {"--scene", "77"}, 0, "scene 77 is not built yet"},
+        {"a time limit", "wait 100\n", {"--scene", "4", "--seconds", "0.5"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameRun run = run_game(c.script, c.args);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
+} // namespace
+} // namespace lm::testing
