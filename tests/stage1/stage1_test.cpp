@@ -1,0 +1,225 @@
+// Stage 1 played by the real game, headless (and once in a dummy window): four taps load the
+// truck, it drives off, "Next" asks for stage 2.
+#include "platform/sdl/png_file.h"
+#include "tests/support/run_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace lm::testing {
+namespace {
+
+using nlohmann::json;
+
+std::string play_script() {
+    std::ifstream in(LM_TEST_DATA_DIR "/play.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The play script up to the moment the loaded truck is on its way (four taps done).
+std::string four_taps() {
+    const std::string all = play_script();
+    const auto cut = all.find("# -- the truck is on its way");
+    EXPECT_NE(cut, std::string::npos);
+    return all.substr(0, cut);
+}
+
+// The trace of stage 1 itself: everything before another scene is asked for.
+std::vector<json> stage1_events(const GameRun& run) {
+    std::vector<json> out;
+    for (const auto& e : run.trace) {
+        if (e["type"] == "scene" && e["index"] != 1) break;
+        out.push_back(e);
+    }
+    return out;
+}
+
+// Sounds and bursts of the stage, in order: "name" for a start, "name stop" for a stop.
+std::vector<std::string> effects(const GameRun& run) {
+    std::vector<std::string> out;
+    for (const auto& e : stage1_events(run)) {
+        const std::string type = e["type"];
+        if ((type != "sound" && type != "particle") || e["name"] == "Bgs") continue;
+        out.push_back(e["name"].get<std::string>() + (e["action"] == "stop" ? " stop" : ""));
+    }
+    return out;
+}
+
+long count(const std::vector<std::string>& v, const std::string& what) {
+    return std::count(v.begin(), v.end(), what);
+}
+
+std::vector<json> dumps_of(const GameRun& run, const std::string& name) {
+    std::vector<json> out;
+    for (const auto& e : run.of("object"))
+        if (e["name"] == name) out.push_back(e);
+    return out;
+}
+
+long button_effects(const json& dump) {
+    return std::count(dump["components"].begin(), dump["components"].end(), "ButtonEffect");
+}
+
+// The only fault a stage run may log: the advertising glue is not there in a run started at
+// stage 1 until it lands; the stage plays on without it.
+void expect_no_fault_but_the_ad_glue(const GameRun& run) {
+    for (const auto& e : stage1_events(run)) {
+        if (e["type"] == "fault") {
+            EXPECT_EQ(e["missing"], "the MobAdsNetwork instance") << e.dump();
+        }
+    }
+}
+
+TEST(Stage1, PlayedThroughLoadsTheTruckInOrderThenNextAsksForStage2) {
+    const GameRun run = run_game(play_script(), {"--scene", "1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    expect_no_fault_but_the_ad_glue(run);
+    EXPECT_EQ(effects(run),
+              (std::vector<std::string>{
+                  "click", "Crane",      "TReverse",   "Crane stop", "TReverse stop", // tap 1
+                  "click", "Crane",      "Crane stop", "ts",         "tsk",           // tap 2
+                  "click", "Crane",      "Crane stop", "ts2",        "tsk",           // tap 3
+                  "click", "Crane",      "Crane stop", "tsk",        "ts3",           // tap 4
+                  "tsk",   "ts",         "TBack",                                     // leaving
+                  "str2",  "TBack stop", "End",                                       // Prti
+                  "click"}));                                                         // Next
+    // "y" once, when the truck has backed in: after "TReverse" stops, before the second tap.
+    long ys = 0;
+    for (const auto& l : run.logs())
+        ys += l == "y";
+    EXPECT_EQ(ys, 1);
+    const long y = run.find("log", "y");
+    const long reversed = run.find("sound", "TReverse", run.find("sound", "TReverse") + 1);
+    ASSERT_GE(y, 0);
+    EXPECT_GT(y, reversed);
+    EXPECT_LT(y, run.find("sound", "click", reversed));
+
+    const auto truck = run.object("TKeeper");
+    EXPECT_NEAR(truck["world"][0].get<double>(), -8.224, 1e-4);
+    EXPECT_NEAR(truck["world"][1].get<double>(), -1.9, 1e-4);
+    EXPECT_EQ(truck["children"], json::array({"tyre1", "tyre2", "TBed", "TL", "TL2", "TL3"}));
+    for (const char* load : {"TL", "TL2", "TL3"}) {
+        SCOPED_TRACE(load);
+        const auto o = run.object(load);
+        EXPECT_EQ(o["parent"], "TKeeper");
+        // Landed at (0.21, -1.5) while the truck stood at (-1.1, -1.95), then rode along.
+        EXPECT_NEAR(o["local"][0].get<double>(), 1.31, 1e-4);
+        EXPECT_NEAR(o["local"][1].get<double>(), 0.45, 1e-4);
+        EXPECT_EQ(o["color"], json::array({1.0, 1.0, 1.0, 1.0}));
+    }
+    for (const char* item : {"T1", "T2", "T3"})
+        EXPECT_EQ(run.object(item)["color"][3], 0.0) << item;
+    const auto next = run.object("Next");
+    EXPECT_NEAR(next["world"][0].get<double>(), 4.03, 1e-5);
+    EXPECT_NEAR(next["world"][1].get<double>(), 2.43, 1e-5);
+    EXPECT_EQ(button_effects(next), 1);
+
+    const long last_click = run.find("sound", "click", run.find("object", "Next"));
+    ASSERT_GE(last_click, 0);
+    const auto scenes = run.of("scene");
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["index"], 2);
+    EXPECT_EQ(scenes[1]["frame"], run.trace[last_click]["frame"]);
+}
+
+TEST(Stage1, EachReadyingOfTheButtonAddsAnotherRockingEffect) {
+    const GameRun run = run_game(four_taps(), {"--scene", "1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Dumped when the stage has started, after the truck backed in, and after each of the
+    // first two loads landed: one more each time, none taken away.
+    const auto btn = dumps_of(run, "btn");
+    ASSERT_EQ(btn.size(), 4u);
+    for (std::size_t i = 0; i < btn.size(); ++i)
+        EXPECT_EQ(button_effects(btn[i]), long(i + 1)) << i;
+}
+
+TEST(Stage1, TyresSpinBackwardsBackingInStopAndSpinForwardsLeaving) {
+    const GameRun run = run_game(four_taps(), {"--scene", "1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<double> z;
+    for (const auto& d : dumps_of(run, "tyre1"))
+        z.push_back(d["rotation"][2].get<double>());
+    ASSERT_EQ(z.size(), 6u);
+    // Backing in: below zero and still falling.
+    EXPECT_LT(z[0], 0);
+    EXPECT_LT(z[1], z[0]);
+    // Parked (two dumps 3.7 s apart): not turning.
+    EXPECT_EQ(z[2], z[3]);
+    EXPECT_LT(z[2], z[1]);
+    // Driving off: rising.
+    EXPECT_GT(z[4], z[3]);
+    EXPECT_GT(z[5], z[4]);
+}
+
+TEST(Stage1, AfterTheFourthPressTheButtonStaysDisabledAndTheTruckLeavesOnce) {
+    // Press the button again while the last load lands, while the truck leaves, and long
+    // after; wait well past the end.
+    const GameRun run = run_game(four_taps() + "tap-on btn\nwait 1\ntap-on btn\nwait 4\n"
+                                               "tap-on btn\ndump btn\nwait 0.5\ndump btn\n"
+                                               "dump TKeeper\nwait 5\ndump TKeeper\n",
+                                 {"--scene", "1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto fx = effects(run);
+    EXPECT_EQ(count(fx, "click"), 4);
+    EXPECT_EQ(count(fx, "Crane"), 4);
+    EXPECT_EQ(count(fx, "TBack"), 1);
+    EXPECT_EQ(count(fx, "TBack stop"), 1);
+    EXPECT_EQ(count(fx, "End"), 1);
+    EXPECT_EQ(count(fx, "str2"), 1);
+    const auto btn = dumps_of(run, "btn");
+    ASSERT_GE(btn.size(), 2u);
+    const auto& a = btn[btn.size() - 2];
+    const auto& b = btn.back();
+    EXPECT_EQ(button_effects(b), 4) << "not readied after the fourth press";
+    EXPECT_EQ(a["rotation"], b["rotation"]) << "no rocking after the fourth press";
+    const auto trucks = dumps_of(run, "TKeeper");
+    ASSERT_EQ(trucks.size(), 2u);
+    EXPECT_EQ(trucks[0]["world"], trucks[1]["world"]) << "gone, and it stays gone";
+    EXPECT_TRUE(run.of("scene").size() == 1u) << "only stage 1 itself was asked for";
+}
+
+TEST(Stage1, PressesWhileTheCraneWorksAreIgnored) {
+    // Three quick presses: only the first counts; the truck still backs in once.
+    const GameRun run =
+        run_game("wait 0.5\ntap-on btn\nwait 0.3\ntap-on btn\nwait 1.5\ntap-on btn\nwait 2.5\n",
+                 {"--scene", "1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(effects(run), (std::vector<std::string>{"click", "Crane", "TReverse", "Crane stop",
+                                                      "TReverse stop"}));
+}
+
+TEST(Stage1Window, TheLoadedTruckLeavingIsDrawn) {
+    // The last frame at 12.36 s: the truck, its three loads on, rushes off to the left.
+    const std::string png = ::testing::TempDir() + "stage1-leaving.png";
+    const GameRun run = run_game(
+        four_taps(),
+        {"--scene", "1", "--seconds", "12.36", "--size", "600x400", "--screenshot", png}, false);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto image = sdl::read_png(png);
+    ASSERT_TRUE(image) << "no screenshot";
+    // Truck orange and brick red in the lower left half, crane yellow on the right.
+    long orange = 0, bricks = 0, yellow = 0;
+    for (int y = image->height / 2; y < image->height * 9 / 10; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            const auto p = image->at(x, y);
+            const int r = sdl::red_of(p), g = sdl::green_of(p), bl = sdl::blue_of(p);
+            if (x < image->width / 2) {
+                orange += r > 230 && g > 120 && g < 155 && bl < 90;
+                bricks += r > 200 && g > 90 && g < 120 && bl > 60 && bl < 90;
+            } else {
+                yellow += r > 240 && g > 185 && g < 215 && bl < 90;
+            }
+        }
+    EXPECT_GT(orange, 2000);
+    EXPECT_GT(bricks, 150);
+    EXPECT_GT(yellow, 500);
+    std::remove(png.c_str());
+}
+
+} // namespace
+} // namespace lm::testing
