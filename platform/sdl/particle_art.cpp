@@ -10,11 +10,12 @@ namespace lm::sdl {
 
 namespace {
 
-// A glow that fades from `alpha` at the centre to nothing at `radius`.
-void paint_glow(cairo_t* cr, double c, double radius, double alpha) {
+// A glow that holds `alpha` out to `core` of the radius, then fades to nothing at `radius`.
+void paint_glow(cairo_t* cr, double c, double radius, double alpha, double core) {
     cairo_pattern_t* glow = cairo_pattern_create_radial(c, c, 0, c, c, radius);
     cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, alpha);
-    cairo_pattern_add_color_stop_rgba(glow, 0.45, 1, 1, 1, alpha * 0.6);
+    cairo_pattern_add_color_stop_rgba(glow, core, 1, 1, 1, alpha);
+    cairo_pattern_add_color_stop_rgba(glow, (1 + core) / 2, 1, 1, 1, alpha * 0.35);
     cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
     cairo_set_source(cr, glow);
     cairo_paint(cr);
@@ -45,10 +46,10 @@ Image make_particle_image(ParticleShape shape, int size) {
     cairo_t* cr = cairo_create(surface);
     const double c = size / 2.0;
     if (shape == ParticleShape::Star) {
-        paint_glow(cr, c, c, 0.35);
+        paint_glow(cr, c, c, 0.35, 0);
         fill_star(cr, c, c * 0.82);
     } else {
-        paint_glow(cr, c, c, 1.0);
+        paint_glow(cr, c, c, 1.0, 0.4);
     }
     cairo_destroy(cr);
     Image image = image_from_surface(surface);

@@ -88,7 +88,6 @@ struct Window::Impl {
     // art that stays turned gets a raster drawn already turned.
     bool turns_slowly = false;
     std::unique_ptr<TextureCache> cache;
-    std::string asset_dir;
     InputTranslator input;
 
     int cached_w = 0, cached_h = 0; // output size the textures were rasterised for
@@ -181,8 +180,14 @@ struct Window::Impl {
         if (!tex.texture) return;
         tint(tex.texture, tex.placeholder ? Rgba{1, 1, 1, s.color.a} : s.color);
         const SDL_FPoint centre{p.center_x + (p.x - dst.x), p.center_y + (p.y - dst.y)};
+        // While a sprite turns, the software renderer turns it every frame: without smoothing
+        // that costs about a third as much, and the edges' steps don't show in motion. Once it
+        // holds still it gets a smooth raster drawn already turned (above).
+        const bool turning_slowly = !upright && turns_slowly;
+        if (turning_slowly) SDL_SetTextureScaleMode(tex.texture, SDL_ScaleModeNearest);
         SDL_RenderCopyExF(renderer, tex.texture, nullptr, &dst, p.angle_cw_deg, &centre,
                           flip_of(p));
+        if (turning_slowly) SDL_SetTextureScaleMode(tex.texture, SDL_ScaleModeLinear);
     }
 
     void draw_particle(const DrawParticle& d, const ViewTransform& t) {
@@ -199,7 +204,11 @@ struct Window::Impl {
         const PixelPoint c = t.to_pixel(d.x, d.y);
         tint(tex, d.color);
         const SDL_FRect dst{c.x - size / 2, c.y - size / 2, size, size};
-        SDL_RenderCopyExF(renderer, tex, nullptr, &dst, -d.rotation_deg, nullptr, SDL_FLIP_NONE);
+        if (shape == 0)
+            SDL_RenderCopyF(renderer, tex, nullptr, &dst); // a dot looks the same turned
+        else
+            SDL_RenderCopyExF(renderer, tex, nullptr, &dst, -d.rotation_deg, nullptr,
+                              SDL_FLIP_NONE);
     }
 
     void render(const RenderList& list) {
@@ -239,6 +248,8 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     if (!impl_) impl_ = std::make_unique<Impl>();
     // Touches are read as touches; a mouse must not pretend to be a finger as well.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Android's back key comes to us as a key (it goes back a screen) instead of closing the app.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
@@ -262,7 +273,6 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     SDL_RendererInfo info;
     impl_->turns_slowly =
         SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    impl_->asset_dir = options.asset_dir;
     impl_->cache = std::make_unique<TextureCache>(impl_->renderer, options.asset_dir);
     impl_->output_size(impl_->cached_w, impl_->cached_h);
     return true;

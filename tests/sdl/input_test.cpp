@@ -126,6 +126,16 @@ TEST_F(Input, MouseAndFingerDoNotInterleave) {
     expect_pointer(f.pointer[1], Type::Up, 0.5f, 0.5f);
 }
 
+TEST_F(Input, FingerAndMouseDoNotInterleave) {
+    const InputFrame f =
+        feed({finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), mouse_button(SDL_MOUSEBUTTONDOWN, 100, 100),
+              mouse_motion(200, 200), mouse_button(SDL_MOUSEBUTTONUP, 100, 100),
+              finger(SDL_FINGERUP, 3, 0.5f, 0.5f)});
+    ASSERT_EQ(f.pointer.size(), 2u);
+    expect_pointer(f.pointer[0], Type::Down, 0.5f, 0.5f);
+    expect_pointer(f.pointer[1], Type::Up, 0.5f, 0.5f);
+}
+
 TEST_F(Input, PressesSurviveAcrossFrames) {
     ASSERT_EQ(feed({mouse_button(SDL_MOUSEBUTTONDOWN, 800, 400)}).pointer.size(), 1u);
     const InputFrame next = feed({mouse_motion(1400, 800)});

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/sdl/png_file.h"
@@ -376,6 +377,41 @@ TEST_F(WideWindow, ViewIsLetterboxedAndOffViewPartsStayOffTheBars) {
     // The view is centred: the sprite at the origin sits in the window's middle.
     EXPECT_TRUE(colour_at(img, 800 - 0.5f * kPpu, 400 - 0.5f * kPpu, kRed));
     EXPECT_TRUE(colour_at(img, 800 + 0.5f * kPpu, 400 + 0.5f * kPpu, kYellow));
+}
+
+// The one SDL window these tests have open.
+SDL_Window* open_sdl_window() {
+    for (Uint32 id = 1; id < 1000; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+TEST_F(WindowDraw, ResizingReLetterboxesAndRedrawsArtAtTheNewScale) {
+    const RenderList list = scene({quadrants(0, 0, 2, 2), quadrants(-3, 1, 2, 2, 45)});
+    frame(list, 4);
+    SDL_Window* sdl_window = open_sdl_window();
+    ASSERT_NE(sdl_window, nullptr);
+    SDL_SetWindowSize(sdl_window, 800, 1200); // turned to portrait: bars above and below
+    window_.poll();
+    ASSERT_EQ(window_.pixel_width(), 800);
+    ASSERT_EQ(window_.pixel_height(), 1200);
+    const Image img = frame(list);
+    ASSERT_EQ(img.width, 800);
+    const float ppu = 800 / 11.25f; // the view is now 800x533, at y 333
+    const auto at = [&](float wx, float wy) {
+        return std::pair{400 + wx * ppu, 333 + 533 / 2.0f - wy * ppu};
+    };
+    for (auto [wx, wy, want] : {std::tuple{-0.5f, 0.5f, kRed},
+                                {0.5f, 0.5f, kGreen},
+                                {-0.5f, -0.5f, kBlue},
+                                {0.5f, -0.5f, kYellow}}) {
+        const auto [x, y] = at(wx, wy);
+        EXPECT_TRUE(colour_at(img, x, y, want)) << wx << "," << wy;
+    }
+    // Sharp at the new scale: just outside the 2-unit box is sky, not a stretched old raster.
+    const auto [ex, ey] = at(1.05f, 0.5f);
+    EXPECT_FALSE(colour_at(img, ex, ey, kGreen));
+    EXPECT_EQ(img.at(400, 100), img.at(10, 1190)); // bars above and below
 }
 
 TEST_F(WindowDraw, SavingNeedsADrawnFrameAndAWritablePath) {
