@@ -9,30 +9,39 @@
 
 namespace lm::game {
 
-float progress_along(Vec2 from, Vec2 to, Vec2 point) {
+float covered(Vec2 from, Vec2 to, Vec2 start, Vec2 now) {
     const float dx = to.x - from.x, dy = to.y - from.y;
-    const float length2 = dx * dx + dy * dy;
-    if (length2 == 0) return 1;
-    const float t = ((point.x - from.x) * dx + (point.y - from.y) * dy) / length2;
-    return std::clamp(t, 0.0f, 1.0f);
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0) return 0;
+    const float along = ((now.x - start.x) * dx + (now.y - start.y) * dy) / length;
+    return std::clamp(along, 0.0f, length);
 }
+
+namespace {
+Vec2 carrier_at(const GameObject& line) {
+    const Vec3 p = line.parent() ? line.parent()->position() : line.position();
+    return {p.x, p.y};
+}
+} // namespace
 
 void StringLine::configure(const FieldReader& fields) {
     from = fields.vec2("from", from);
     to = fields.vec2("to", to);
 }
 
+void StringLine::start() {
+    carrier_start_ = carrier_at(object());
+    update();
+}
+
 void StringLine::update() {
     GameObject& line = object();
-    const GameObject* carrier = line.parent();
-    const Vec3 at = carrier ? carrier->position() : line.position();
-    const float t = progress_along(from, to, {at.x, at.y});
     const float dx = to.x - from.x, dy = to.y - from.y;
-    const float angle = std::atan2(dy, dx) / kDegToRad;
+    const float turn = line.parent() ? line.parent()->rotation_z() : 0;
     line.set_position({from.x, from.y, line.position().z});
-    line.set_local_rotation({0, 0, angle - (carrier ? carrier->rotation_z() : 0)});
+    line.set_local_rotation({0, 0, std::atan2(dy, dx) / kDegToRad - turn});
     auto& renderer = line.require<SpriteRenderer>();
-    renderer.size.x = t * std::sqrt(dx * dx + dy * dy);
+    renderer.size.x = covered(from, to, carrier_start_, carrier_at(line));
     // Nothing to draw until the carrier has set off.
     renderer.color.a = renderer.size.x > 0.01f ? 1 : 0;
 }

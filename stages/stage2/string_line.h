@@ -1,7 +1,8 @@
 #pragma once
 // The string a carrier leaves behind: a line from one peg towards the next that reaches as far
-// as its carrier has come along that side, and never past the next peg. It sits on a child of
-// the carrier that has a plain renderer whose pivot is the line's start (left, middle).
+// as its carrier has travelled along that side since the scene started, and never past the
+// next peg. It sits on a child of the carrier that has a plain renderer whose pivot is the
+// line's start (left, middle).
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -9,8 +10,9 @@
 
 namespace lm::game {
 
-// How far along the side from `from` to `to` a point lies, from 0 (at `from`) to 1 (at `to`).
-float progress_along(Vec2 from, Vec2 to, Vec2 point);
+// How much of the side from `from` to `to` a carrier that set off at `start` and stands at
+// `now` has covered: its travel along the side's direction, from 0 to the side's length.
+float covered(Vec2 from, Vec2 to, Vec2 start, Vec2 now);
 
 class StringLine final : public Component {
   public:
@@ -21,8 +23,11 @@ class StringLine final : public Component {
     Vec2 to;
 
     void configure(const FieldReader& fields) override;
-    void start() override { update(); }
+    void start() override;
     void update() override;
+
+  private:
+    Vec2 carrier_start_;
 };
 
 } // namespace lm::game

@@ -1,0 +1,354 @@
+// Stage 2 played by the real game, headless (and once in a dummy window): four pegs, four
+// hammer cycles, four sides of string, then "Next" asks for stage 3.
+#include "platform/sdl/png_file.h"
+#include "tests/support/run_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace lm::testing {
+namespace {
+
+using nlohmann::json;
+
+std::string play_script() {
+    std::ifstream in(LM_TEST_DATA_DIR "/play.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The play script up to (not including) the section that starts with `marker`.
+std::string play_until(const std::string& marker) {
+    const std::string all = play_script();
+    const auto cut = all.find("# -- " + marker);
+    EXPECT_NE(cut, std::string::npos) << marker;
+    return all.substr(0, cut);
+}
+
+GameRun play(const std::string& script) { return run_game(script, {"--scene", "2"}); }
+
+// Sounds and bursts in order: "name" when started, "name stop" when stopped.
+std::vector<std::string> effects(const GameRun& run) {
+    std::vector<std::string> out;
+    for (const auto& e : run.trace) {
+        const std::string type = e["type"];
+        if (type != "sound" && type != "particle") continue;
+        out.push_back(e["name"].get<std::string>() + (e["action"] == "stop" ? " stop" : ""));
+    }
+    return out;
+}
+
+std::vector<json> dumps(const GameRun& run, const std::string& name) {
+    std::vector<json> out;
+    for (const auto& e : run.of("object"))
+        if (e["name"] == name) out.push_back(e);
+    return out;
+}
+
+double at(const json& dump, const char* field, int i) { return dump[field][i].get<double>(); }
+
+bool has(const json& dump, const std::string& component) {
+    const auto& c = dump["components"];
+    return std::find(c.begin(), c.end(), component) != c.end();
+}
+
+void expect_at(const json& dump, const char* field, double x, double y, double z) {
+    ASSERT_FALSE(dump.is_null());
+    EXPECT_NEAR(at(dump, field, 0), x, 1e-5) << dump.dump();
+    EXPECT_NEAR(at(dump, field, 1), y, 1e-5) << dump.dump();
+    EXPECT_NEAR(at(dump, field, 2), z, 1e-5) << dump.dump();
+}
+
+long count_logs(const GameRun& run, const std::string& text) {
+    const auto logs = run.logs();
+    return std::count(logs.begin(), logs.end(), text);
+}
+
+TEST(Stage2, PlayedThroughRunsEveryEffectInOrderThenNextAsksForStage3) {
+    const GameRun run = play(play_script());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> hammer = {"click", "Hmr", "Hmr stop", "Hmr", "Hmr stop"};
+    std::vector<std::string> expected = {
+        "click", "tsk",    "ts",  "click", "ts2", "tsk", // S1 (snap, then sparkle), S2
+        "click", "ts3",    "tsk",                        // S3
+        "click", "strtsk", "ts4", "tsk",                 // S4
+    };
+    // Four cycles of two bouts; "tsk" as the peg is driven in, "strtsk" as the hammer leaves.
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        expected.insert(expected.end(), hammer.begin(), hammer.end());
+        expected.push_back("tsk");
+    }
+    expected.push_back("strtsk");
+    for (int side = 0; side < 4; ++side) {
+        expected.push_back("click");
+        expected.push_back("tsk");
+    }
+    for (const char* end : {"str2", "End", "click"})
+        expected.push_back(end);
+    EXPECT_EQ(effects(run), expected);
+
+    EXPECT_EQ(count_logs(run, "yeshh"), 12) << "every placement was pressed";
+    for (const auto& f : run.of("fault")) // until the ad glue keeps its instance for --scene
+        EXPECT_EQ(f["missing"], "the MobAdsNetwork instance") << f.dump();
+    const auto scenes = run.of("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["index"], 3);
+    EXPECT_GT(run.find("scene", "", run.find("sound", "End")), run.find("sound", "End"));
+
+    // The strung plot: every peg driven in, the hammer gone off mirrored, "Next" rocking.
+    for (const char* peg : {"S1", "S2", "S3", "S4"})
+        EXPECT_EQ(run.object(peg)["sprite"], "Small1") << peg;
+    const auto hmmr = run.object("Hmmr");
+    expect_at(hmmr, "world", 5.4, -2.3, -3);
+    EXPECT_EQ(at(hmmr, "scale", 0), -1);
+    const auto next = run.object("Next");
+    expect_at(next, "world", 3.9145, 2.5, 0);
+    EXPECT_TRUE(has(next, "ButtonEffect"));
+    EXPECT_EQ(run.object("thread")["parent"], "DepthMask4") << "the spool left with its carrier";
+}
+
+TEST(Stage2, EachPegShowsN1BetweenTheBoutsAndSmall1AtTheEnd) {
+    const GameRun run = play(play_script());
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* peg : {"S1", "S2", "S3", "S4"}) {
+        SCOPED_TRACE(peg);
+        const auto seen = dumps(run, peg);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0]["sprite"], "N1");
+        EXPECT_EQ(seen[1]["sprite"], "Small1");
+        EXPECT_EQ(seen[1]["order"], 5);
+        EXPECT_FALSE(has(seen[1], "Scene2Drag"));
+    }
+}
+
+TEST(Stage2, EveryArrowPositionHasDepthMinusThree) {
+    const GameRun run = play(play_script());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto arrows = dumps(run, "Arrow");
+    ASSERT_EQ(arrows.size(), 24u) << "as each part may be taken and once it is held";
+    for (const auto& a : arrows)
+        EXPECT_EQ(at(a, "world", 2), -3) << a.dump();
+    // Held: the arrow stands over the drop zone, exactly at the row's point.
+    const double press[][2] = {{-4.1, -0.93}, {4.223, -0.63},  {-3.6, 1.3},  {3.73, 1.04},
+                               {-4.1, -0.93}, {-3.6, 1.34413}, {3.71, 1.35}, {4.23, -0.45202},
+                               {-4.1, -0.93}, {4.24, -0.68},   {3.64, 1.04}, {-3.54, 1.26}};
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        expect_at(arrows[2 * i + 1], "world", press[i][0], press[i][1], -3);
+    }
+}
+
+TEST(Stage2, EveryDropOfTheHammerAndTheSpoolLeavesThemPressable) {
+    const GameRun run = play(play_script());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto between = dumps(run, "Hmmr").front(); // during cycle 1
+    EXPECT_FALSE(has(between, "Scene2Drag"));
+    EXPECT_TRUE(has(between, "BoxCollider2D"));
+    for (const char* part : {"Hmmr", "thread"})
+        EXPECT_TRUE(has(run.object(part), "BoxCollider2D")) << part;
+    EXPECT_EQ(count_logs(run, "yeshh"), 12);
+}
+
+// A peg let go outside its zone jumps back, the arrow returns over it, and it can be taken
+// again: its flag is still set.
+TEST(Stage2, APegReleasedOutsideItsZoneGoesBackAndStaysDraggable) {
+    const GameRun run = play("wait 1.2\npress-on S1\nglide 2 1 0.3\nrelease\nwait 0.0166\n"
+                             "dump S1\ndump Arrow\n"
+                             "press-on S1\nglide -4.22 -1.76 0.4\nrelease\nwait 0.1\ndump S1\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto back = dumps(run, "S1").front();
+    expect_at(back, "local", -0.12, -0.37, 0);
+    EXPECT_EQ(back["order"], 60) << "a released part keeps the order it was held at";
+    EXPECT_TRUE(has(back, "Scene2Drag"));
+    const auto arrow = run.object("Arrow");
+    expect_at(arrow, "world", -0.06, 0.5068, -3);
+    EXPECT_EQ(at(arrow, "color", 3), 1);
+    expect_at(dumps(run, "S1").back(), "local", -4.22, -1.76, -2);
+    EXPECT_EQ(effects(run), (std::vector<std::string>{"click", "click", "tsk", "ts"}));
+    EXPECT_EQ(count_logs(run, "yeshh"), 2);
+}
+
+// The zone's bounds are strict: a peg standing exactly on one does not snap.
+TEST(Stage2, APegExactlyOnAZoneBoundDoesNotSnap) {
+    const struct {
+        float x, y;
+        bool snaps;
+    } cases[] = {
+        {-4.73f, -1.5f, false}, {-3.19f, -1.5f, false}, {-4.0f, -2.31f, false},
+        {-4.0f, -1.02f, false}, {-4.72f, -1.5f, true},  {-4.0f, -1.03f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
+        const GameRun run = play("wait 1.2\npress-on S1\nmove " + std::to_string(c.x) + " " +
+                                 std::to_string(c.y) + "\nwait 0.1\nrelease\nwait 0.1\ndump S1\n");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto s1 = run.object("S1");
+        if (c.snaps) {
+            expect_at(s1, "local", -4.22, -1.76, -2);
+            EXPECT_GE(run.find("sound", "tsk"), 0);
+        } else {
+            expect_at(s1, "local", -0.12, -0.37, 0);
+            EXPECT_LT(run.find("sound", "tsk"), 0);
+        }
+    }
+}
+
+// Only the awaited placement counts: while the hammer waits for "S3", the zone of "S1" (where
+// it was before) is just somewhere else to let it go.
+TEST(Stage2, WhileTheHammerWaitsForS3TheZoneOfS1DoesNothing) {
+    const GameRun run = play(play_until("hammer on S3") +
+                             "press-on Hmmr\nglide -3.07 -2.2 0.4\nwait 0.5\ndump Hmmr\n"
+                             "release\nwait 0.0166\ndump Hmmr\ndump Arrow\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto held = dumps(run, "Hmmr").at(1);
+    expect_at(held, "world", -3.07, -2.2, -2);
+    EXPECT_TRUE(has(held, "Scene2Drag"));
+    const auto back = dumps(run, "Hmmr").at(2);
+    expect_at(back, "local", -0.12, -0.37, -3);
+    expect_at(run.object("Arrow"), "world", -0.47, 1.00999, -3);
+    const auto fx = effects(run);
+    EXPECT_EQ(std::count(fx.begin(), fx.end(), "Hmr"), 2) << "only cycle 1's two bouts";
+}
+
+// After cycle 2 the hammer turns round; it may be taken as soon as the turn ends, 0.5 s in,
+// before its move back (from 1 s) has begun. A first run finds when cycle 2 ends (its last
+// "tsk" comes with HmmrReposition2); a second presses 0.45 s and 0.5 s after that.
+TEST(Stage2, TheHammerAcceptsAPressHalfASecondAfterHmmrReposition2Starts) {
+    const std::string cycle2 = play_until("hammer on S4");
+    const auto pause = cycle2.rfind("wait 5.2\n"); // after the dump of "S3"
+    ASSERT_NE(pause, std::string::npos);
+    const GameRun probe = play(cycle2);
+    ASSERT_EQ(probe.status, 0) << probe.output;
+    double reposition = -1;
+    for (const auto& e : probe.of("sound"))
+        if (e["name"] == "tsk") reposition = e["t"].get<double>(); // the last one
+    const double dumped = probe.object("S3")["t"].get<double>();
+    ASSERT_GT(reposition, dumped);
+
+    // Waits end on the first frame at or after their time; frames are 1/60 s apart.
+    const auto wait_until = [&](double after) {
+        return "wait " + std::to_string(reposition + after - dumped - 0.004) + "\n";
+    };
+    const std::string script = cycle2.substr(0, pause) + wait_until(0.45) +
+                               "press-on Hmmr\nwait 0.0166\ndump Hmmr\nrelease\n" +
+                               "wait 0.0166\n" + "wait " +
+                               std::to_string(0.5 - 0.45 - 2.0 / 60 - 0.004) + "\n" +
+                               "press-on Hmmr\nwait 0.0166\ndump Arrow\ndump Hmmr\n";
+    const GameRun run = play(script);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<double> takes;
+    for (const auto& e : run.trace)
+        if (e["type"] == "log" && e["text"] == "yeshh" && e["t"].get<double>() > reposition)
+            takes.push_back(e["t"].get<double>() - reposition);
+    ASSERT_EQ(takes.size(), 1u) << "0.45 s in it is not to be taken yet";
+    EXPECT_NEAR(takes[0], 0.5, 1e-6);
+    expect_at(run.object("Arrow"), "world", 3.71, 1.35, -3);
+    const auto hammer = run.object("Hmmr");
+    EXPECT_EQ(at(hammer, "scale", 0), -1) << "turned round";
+    expect_at(hammer, "world", -2.52, -0.4, -3); // still at cycle 2's second spot
+    EXPECT_TRUE(has(hammer, "Scene2Drag"));
+}
+
+// The mirrored hammer swings the other way: cycle 1 to -14.23 degrees, cycle 3 to +14.23.
+TEST(Stage2, FromCycle3TheHammerIsMirroredAndSwingsToPlus14) {
+    const std::string sample = [] {
+        std::string s;
+        for (int i = 0; i < 40; ++i)
+            s += "dump Hmmr\nwait 0.0166\n";
+        return s;
+    }();
+    const struct {
+        const char* section;
+        std::string take;
+        double swing, scale_x;
+    } cycles[] = {
+        {"hammer on S1", "press-on Hmmr\nglide -3.07 -2.2 0.4\nrelease\n", -14.23, 1},
+        {"hammer on S4", "press-on Hmmr\nglide 2.41 -0.24 0.4\nrelease\n", 14.23, -1},
+        {"string S1 to S2", "", 0, -1},
+    };
+    for (const auto& c : cycles) {
+        SCOPED_TRACE(c.section);
+        const GameRun run = play(play_until(c.section) + c.take + sample);
+        ASSERT_EQ(run.status, 0) << run.output;
+        double lo = 0, hi = 0;
+        const auto seen = dumps(run, "Hmmr");
+        ASSERT_GE(seen.size(), 40u);
+        for (auto d = seen.end() - 40; d != seen.end(); ++d) {
+            const json& dump = *d;
+            EXPECT_EQ(at(dump, "scale", 0), c.scale_x);
+            lo = std::min(lo, at(dump, "rotation", 2));
+            hi = std::max(hi, at(dump, "rotation", 2));
+        }
+        if (c.swing < 0) {
+            EXPECT_NEAR(lo, c.swing, 0.3);
+            EXPECT_GE(hi, -1e-4);
+        } else if (c.swing > 0) {
+            EXPECT_NEAR(hi, c.swing, 0.3);
+            EXPECT_LE(lo, 1e-4);
+        }
+    }
+}
+
+// The spool's arrow on release is the hammer's point, not the one it was shown with.
+TEST(Stage2, TheSpoolReleasedOutsideItsZoneShowsTheArrowAtTheHammersPoint) {
+    const GameRun run = play(play_until("string S1 to S2") +
+                             "dump Arrow\npress-on thread\nglide 0 1.5 0.3\nrelease\n"
+                             "wait 0.0166\ndump Arrow\ndump thread\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto arrows = dumps(run, "Arrow");
+    ASSERT_GE(arrows.size(), 2u);
+    EXPECT_NEAR(at(arrows[arrows.size() - 2], "world", 0), -0.11, 1e-5) << "AddDragT1's point";
+    expect_at(arrows.back(), "world", -0.47, 1.00999, -3);
+    expect_at(run.object("thread"), "local", -0.12, -0.37, -3);
+}
+
+TEST(Stage2Window, TheStrungPlotIsDrawn) {
+    // The last frame before "Next" is tapped: four pegs with an orange string between them.
+    std::string strung = play_until("strung");
+    const std::string png = ::testing::TempDir() + "stage2-strung.png";
+    const GameRun run =
+        run_game(strung, {"--scene", "2", "--size", "600x400", "--screenshot", png}, false);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto image = sdl::read_png(png);
+    ASSERT_TRUE(image) << "no screenshot";
+    // World to pixels: 600 x 400 shows 11.25 x 7.5 units, 53.3 pixels a unit.
+    const auto px = [&](double x, double y) {
+        return std::pair<int, int>{static_cast<int>(300 + x * 400 / 7.5),
+                                   static_cast<int>(200 - y * 400 / 7.5)};
+    };
+    const auto orange_near = [&](double x, double y) {
+        const auto [cx, cy] = px(x, y);
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const auto p = image->at(cx + dx, cy + dy);
+                if (sdl::red_of(p) > 230 && sdl::green_of(p) > 110 && sdl::green_of(p) < 160 &&
+                    sdl::blue_of(p) < 90)
+                    return true;
+            }
+        return false;
+    };
+    // Each side at a quarter, half and three quarters of the way between its pegs (the line
+    // runs through the pegs' string points); a star of the finishing burst may hide one.
+    const struct {
+        const char* side;
+        double x0, y0, x1, y1;
+    } sides[] = {{"S1 to S2", -4.22, -1.56, 4.18, -1.57},
+                 {"S2 to S4", 4.18, -1.57, 3.58, 0.36},
+                 {"S4 to S3", 3.58, 0.36, -3.67, 0.32},
+                 {"S3 to S1", -3.67, 0.32, -4.22, -1.56}};
+    for (const auto& s : sides) {
+        int seen = 0;
+        for (double k : {0.25, 0.5, 0.75})
+            seen += orange_near(s.x0 + (s.x1 - s.x0) * k, s.y0 + (s.y1 - s.y0) * k);
+        EXPECT_GE(seen, 2) << s.side;
+    }
+    std::remove(png.c_str());
+}
+
+} // namespace
+} // namespace lm::testing
