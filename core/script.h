@@ -63,22 +63,8 @@ class Script : public Component {
 };
 
 // A script whose steps are listed in one table: static std::span<const Step> steps();
-template <class T> class ScriptBehaviour : public Script {
+template <class T> class ScriptBehaviour : public Behaviour<T, Script> {
   public:
-    struct Step {
-        std::string_view name;
-        void (T::*fn)();
-    };
-
-    bool call_step(std::string_view name) override {
-        for (const Step& s : T::steps()) {
-            if (s.name == name) {
-                (static_cast<T*>(this)->*s.fn)();
-                return true;
-            }
-        }
-        return false;
-    }
     std::string_view type_name() const override { return T::kType; }
 };
 

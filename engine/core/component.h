@@ -52,8 +52,9 @@ class Component {
 };
 
 // A component whose steps are listed in one table: { "name", &Class::member }.
-// The class provides `static std::span<const Step> steps();`.
-template <class T> class Behaviour : public Component {
+// The class provides `static std::span<const Step> steps();`. Base is the component class it
+// extends (Component, or a helper base derived from it).
+template <class T, class Base = Component> class Behaviour : public Base {
   public:
     struct Step {
         std::string_view name;

@@ -166,41 +166,43 @@ class ChainDrag final : public game::DragComponent<ChainDrag> {
     }};
 };
 
-TEST_F(WorldFixture, RuleLoopGoesOnAfterADropWithTheNewPositionAndFlags) {
-    sprite("Arrow", {0, 0, 0}, false);
-    cue("click");
-    cue("tsk");
-    Chain& chain = engine.world().create("Chain").add<Chain>();
-    GameObject& p = sprite("p", {-3, 0, 0});
-    p.add<ChainDrag>();
+class ChainFixture : public WorldFixture {
+  protected:
+    void SetUp() override {
+        sprite("Arrow", {0, 0, 0}, false);
+        cue("click");
+        cue("tsk");
+        chain = &engine.world().create("Chain").add<Chain>();
+        p = &sprite("p", {-3, 0, 0});
+        p->add<ChainDrag>();
+    }
+    Chain* chain = nullptr;
+    GameObject* p = nullptr;
+};
+
+TEST_F(ChainFixture, RuleLoopGoesOnAfterADropWithTheNewPositionAndFlags) {
     GameManager::Instance().R1 = true;
     frames();
     engine.pointer_down({-3, 0});
     frames();
     engine.pointer_move({0, 0});
     frames();
-    EXPECT_EQ(chain.calls, (std::vector<std::string>{"first (R1 still up)", "second"}));
+    EXPECT_EQ(chain->calls, (std::vector<std::string>{"first (R1 still up)", "second"}));
     EXPECT_FALSE(GameManager::Instance().R1);
     EXPECT_FALSE(GameManager::Instance().R2);
-    EXPECT_FLOAT_EQ(p.position().y, 2);
-    EXPECT_EQ(p.get<Sprite>()->order, 6);
+    EXPECT_FLOAT_EQ(p->position().y, 2);
+    EXPECT_EQ(p->get<Sprite>()->order, 6);
 }
 
-TEST_F(WorldFixture, RowsWithAFalseFlagNeitherPressNorDrop) {
-    sprite("Arrow", {0, 0, 0}, false);
-    cue("click");
-    cue("tsk");
-    Chain& chain = engine.world().create("Chain").add<Chain>();
-    GameObject& p = sprite("p", {-3, 0, 0});
-    p.add<ChainDrag>();
+TEST_F(ChainFixture, RowsWithAFalseFlagNeitherPressNorDrop) {
     frames();
     engine.pointer_down({-3, 0});
     frames();
     EXPECT_FALSE(rec.saw("play click"));
     engine.pointer_move({0, 0});
     frames();
-    EXPECT_TRUE(chain.calls.empty());
-    EXPECT_NE(p.get<ChainDrag>(), nullptr);
+    EXPECT_TRUE(chain->calls.empty());
+    EXPECT_NE(p->get<ChainDrag>(), nullptr);
 }
 
 } // namespace
