@@ -8,6 +8,10 @@ namespace lm::game {
 BgSoundController* BgSoundController::instance_ = nullptr;
 SoundController* SoundController::instance_ = nullptr;
 
+BgSoundController::~BgSoundController() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
 void BgSoundController::awake() {
     if (instance_ && instance_ != this) {
         engine().destroy(object());
@@ -38,6 +42,10 @@ void SoundController::SoundPlaying(std::string_view SName) {
 void SoundController::SoundStop(std::string_view SName) {
     AudioSource& a = engine().find(SName).require<AudioSource>();
     if (a.is_playing()) a.stop();
+}
+
+SoundController::~SoundController() {
+    if (instance_ == this) instance_ = nullptr;
 }
 
 void SoundController::on_destroy() {

@@ -19,6 +19,8 @@ class BgSoundController final : public Component {
 
     static BgSoundController* Instance() { return instance_; }
 
+    // Also when the whole engine goes (no on_destroy then), so no pointer outlives it.
+    ~BgSoundController() override;
     void awake() override;
     void on_destroy() override;
 
@@ -38,6 +40,7 @@ class SoundController final : public Component {
     void SoundPlaying(std::string_view SName); // only if not already playing
     void SoundStop(std::string_view SName);    // only if playing
 
+    ~SoundController() override;
     void on_destroy() override;
 
   private:
