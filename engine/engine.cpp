@@ -23,6 +23,7 @@ Engine::Engine(Content& content) : content_(&content), world_(*this) {
                                        }),
                         touching_.end());
     };
+    world_.on_switched_off = [this](GameObject& obj) { scheduler_.end_sequences_under(obj); };
     world_.on_component_gone = [this](Component& c) {
         scheduler_.forget_component(c);
         unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), &c), unstarted_.end());
@@ -136,10 +137,11 @@ void Engine::do_load(int index) {
     SceneSettings settings{camera_.half_height, camera_.aspect};
     try {
         const auto j = read_json_file(*file, shown);
-        world_.clear_scene();
-        tweens_in_scene_reset();
-        loading_ = true;
-        made = build_scene(*this, j, shown, settings);
+        made = build_scene(*this, j, shown, settings, [this] {
+            world_.clear_scene();
+            tweens_in_scene_reset();
+            loading_ = true;
+        });
         loading_ = false;
     } catch (const ContentError& e) {
         loading_ = false;

@@ -35,16 +35,16 @@ class Builder {
 
     Pending object(const nlohmann::json& j, const std::string& path) {
         FieldReader r(j, file_, path);
-        for (const auto& [key, value] : j.items()) {
-            bool known = false;
-            for (auto k : kObjectKeys) known = known || k == key;
-            if (!known) r.fail(key, "unknown field");
-        }
         Pending p;
         p.name = r.string("name");
         if (p.name.empty()) r.fail("name", "every object needs a name");
         const std::string here = path + " \"" + p.name + "\"";
         FieldReader o(j, file_, here);
+        for (const auto& [key, value] : j.items()) {
+            bool known = false;
+            for (auto k : kObjectKeys) known = known || k == key;
+            if (!known) o.fail(key, "unknown field");
+        }
         p.position = o.vec3("position", {});
         if (o.has("rotation")) {
             if (j["rotation"].is_number())
@@ -238,7 +238,8 @@ void make(World& world, Pending& p, GameObject* parent, std::vector<GameObject*>
 } // namespace
 
 std::vector<GameObject*> build_scene(Engine& engine, const nlohmann::json& scene,
-                                     const std::string& shown_name, SceneSettings& settings) {
+                                     const std::string& shown_name, SceneSettings& settings,
+                                     const std::function<void()>& before_make) {
     FieldReader r(scene, shown_name, "");
     if (r.has("camera")) {
         FieldReader cam = r.child("camera");
@@ -251,6 +252,7 @@ std::vector<GameObject*> build_scene(Engine& engine, const nlohmann::json& scene
     std::vector<Pending> roots;
     for (std::size_t i = 0; i < it->size(); ++i)
         roots.push_back(b.object((*it)[i], "objects[" + std::to_string(i) + "]"));
+    if (before_make) before_make();
     std::vector<GameObject*> out;
     for (auto& p : roots) make(engine.world(), p, nullptr, out);
     return out;

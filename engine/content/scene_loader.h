@@ -5,6 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@ struct SceneSettings {
 
 // Makes the scene's objects (root objects appended to the world) and returns them, parents
 // before children. Component awake hooks are NOT run here; the engine runs them after.
+// before_make runs once the whole file has passed its checks, just before the first object is
+// made: the place to clear the old scene, which a bad file must leave standing.
 std::vector<GameObject*> build_scene(Engine& engine, const nlohmann::json& scene,
-                                     const std::string& shown_name, SceneSettings& settings);
+                                     const std::string& shown_name, SceneSettings& settings,
+                                     const std::function<void()>& before_make = {});
 
 } // namespace lm

@@ -50,7 +50,8 @@ class GameObject {
 
     bool active_self() const { return active_; }
     bool active() const; // in hierarchy
-    void set_active(bool on) { active_ = on; }
+    // Switching an object off ends the sequences of it and its children.
+    void set_active(bool on);
 
     // Components. get() skips components already removed this frame.
     template <class T> T* get() const {

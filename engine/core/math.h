@@ -55,6 +55,13 @@ struct Affine {
                 sz * inner.sz,
                 sz * inner.tz + tz};
     }
+    float det() const { return a * d - b * c; }
+    Affine inverse() const { // identity when the map squashes everything flat
+        const float k = det();
+        if (k == 0 || sz == 0) return {};
+        const float ia = d / k, ib = -b / k, ic = -c / k, id = a / k;
+        return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty), 1 / sz, -tz / sz};
+    }
     Vec3 apply_inverse(Vec3 p) const {
         const float det = a * d - b * c;
         if (det == 0 || sz == 0) return p;

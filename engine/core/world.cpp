@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lm {
 
@@ -40,7 +41,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
         if (p == this) return; // would make a loop
     const Vec3 world_pos = position();
     const float world_rot = rotation_z();
-    const Vec2 world_scale = local_to_world().scale();
+    const Affine world = local_to_world();
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -49,21 +50,45 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
     if (parent_) parent_->children_.push_back(this);
     if (!keep_world) return;
     set_position(world_pos);
-    float parent_rot = 0;
-    Vec2 parent_scale{1, 1};
-    if (parent_) {
-        parent_rot = parent_->rotation_z();
-        parent_scale = parent_->local_to_world().scale();
+
+    // What is drawn must not change, mirrors included: the new local map is the parent's
+    // inverse times the old world map, taken apart into an angle and two scales, with a mirror
+    // on x as scenes write it.
+    const Affine parent_world = parent_ ? parent_->local_to_world() : Affine{};
+    if (parent_world.det() == 0) return; // a parent squashed flat: nothing to keep
+    const Affine local = parent_world.inverse().then(world);
+    const float det = local.det();
+    const float sx = std::hypot(local.a, local.b);
+    if (det == 0 || sx == 0) return;
+    float angle = std::atan2(local.b, local.a) / kDegToRad;
+    Vec2 scale{sx, det / sx};
+    if (det < 0) {
+        angle += 180;
+        scale = {-scale.x, -scale.y};
     }
-    local_rotation_.z = world_rot - parent_rot;
-    if (parent_scale.x != 0) local_scale_.x = world_scale.x / parent_scale.x;
-    if (parent_scale.y != 0) local_scale_.y = world_scale.y / parent_scale.y;
+    // Where the plain rule holds (angles subtract, scales divide) keep its exact values, and
+    // angles unwrapped: a wheel turned to 720 stays at 720.
+    const float plain_rot = world_rot - (parent_ ? parent_->rotation_z() : 0);
+    angle += 360 * std::round((plain_rot - angle) / 360);
+    local_rotation_.z = std::abs(angle - plain_rot) < 1e-3f ? plain_rot : angle;
+    const Vec2 world_scale = world.scale(), parent_scale = parent_world.scale();
+    auto keep_plain = [](float got, float plain) {
+        return std::abs(got - plain) <= 1e-5f * std::max(1.0f, std::abs(plain)) ? plain : got;
+    };
+    local_scale_.x = keep_plain(scale.x, world_scale.x / parent_scale.x);
+    local_scale_.y = keep_plain(scale.y, world_scale.y / parent_scale.y);
 }
 
 bool GameObject::active() const {
     for (const GameObject* p = this; p; p = p->parent_)
         if (!p->active_) return false;
     return true;
+}
+
+void GameObject::set_active(bool on) {
+    const bool was = active();
+    active_ = on;
+    if (was && !active() && world_->on_switched_off) world_->on_switched_off(*this);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {

@@ -53,6 +53,8 @@ class World {
     // Called for every object that is going away (tweens and sequences let go of it).
     std::function<void(GameObject&)> on_object_gone;
     std::function<void(Component&)> on_component_gone;
+    // Called when an active object (and so its children) is switched off.
+    std::function<void(GameObject&)> on_switched_off;
 
   private:
     friend class GameObject;

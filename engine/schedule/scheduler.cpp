@@ -59,7 +59,7 @@ void Scheduler::resume_due(double now, std::uint64_t frame,
     for (std::size_t i = 0; i < n; ++i) {
         Running& r = sequences_[i];
         if (!r.handle) continue;
-        if (!alive(*r.owner)) {
+        if (r.ended || !alive(*r.owner)) {
             r.handle.destroy();
             r.handle = {};
             continue;
@@ -77,7 +77,7 @@ void Scheduler::resume_due(double now, std::uint64_t frame,
         });
         Running& again = sequences_[i]; // the vector may have grown during the resume
         if (!again.handle) continue;
-        if (again.handle.done()) {
+        if (again.handle.done() || again.ended) {
             again.handle.destroy();
             again.handle = {};
             continue;
@@ -87,6 +87,12 @@ void Scheduler::resume_due(double now, std::uint64_t frame,
     sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
                                     [](const Running& r) { return !r.handle; }),
                      sequences_.end());
+}
+
+void Scheduler::end_sequences_under(const GameObject& obj) {
+    for (Running& r : sequences_)
+        for (const GameObject* o = &r.owner->object(); o; o = o->parent())
+            if (o == &obj) r.ended = true;
 }
 
 void Scheduler::forget_component(const Component& c) {

@@ -32,6 +32,9 @@ class Scheduler {
                     const std::function<bool(const Component&)>& alive,
                     const std::function<void(const std::function<void()>&)>& guard);
 
+    // Ends the sequences of the object's components and its children's, even if the object is
+    // switched on again before they would resume.
+    void end_sequences_under(const GameObject& obj);
     void forget_component(const Component& c);
     void forget_object(const GameObject& obj);
     void clear();
@@ -50,6 +53,7 @@ class Scheduler {
         Sequence::Handle handle;
         double resume_at;
         std::uint64_t waited_frame;
+        bool ended = false; // destroyed at its next turn: it may be the one running now
     };
     void step(Running& r, double now, std::uint64_t frame);
 

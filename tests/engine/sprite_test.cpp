@@ -1,0 +1,166 @@
+// The sprite toolkit (switching sprites, colliders from sprite data, colour), the sprite
+// animator, and sounds and particle bursts as engine state.
+#include "engine/sprite/animator.h"
+#include "engine_fixture.h"
+
+namespace lm::testing {
+namespace {
+
+TEST_F(EngineTest, SetSpriteSwitchesWithinItsCollectionAndAMissingNameIsAFault) {
+    GameObject& peg = brick("peg", {});
+    Sprite& s = *peg.get<Sprite>();
+    s.set_sprite("shadow");
+    EXPECT_EQ(s.sprite_name(), "shadow");
+    EXPECT_EQ(s.def()->size.y, 0.2f);
+    std::string missing;
+    try {
+        s.set_sprite("Shadow");
+    } catch (const Fault& f) {
+        missing = f.missing();
+    }
+    EXPECT_EQ(missing, "sprite \"Shadow\" in the collection of \"peg\"");
+    EXPECT_EQ(s.sprite_name(), "shadow");
+}
+
+TEST_F(EngineTest, SetSpriteMakesANewColliderFromSpriteDataWhenTheOldOneWasRemoved) {
+    struct Case {
+        const char* what;
+        bool remove_collider;
+        const char* sprite;
+        bool collider_after;
+        Box box; // of the collider after, when there is one
+    };
+    const Case cases[] = {
+        {"removed, sprite with collider data", true, "brick_half", true, {{0.1f, 0}, {0.4f, 0.5f}}},
+        {"removed, sprite without collider data", true, "shadow", false, {}},
+        {"kept: stays as it was", false, "brick_half", true, {{0, 0}, {1, 0.5f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& peg = brick(c.what, {});
+        BoxCollider* old = peg.get<BoxCollider>();
+        if (c.remove_collider) peg.remove(*old);
+        peg.get<Sprite>()->set_sprite(c.sprite);
+        const BoxCollider* now = peg.get<BoxCollider>();
+        ASSERT_EQ(now != nullptr, c.collider_after);
+        if (!now) continue;
+        EXPECT_EQ(now == old, !c.remove_collider);
+        EXPECT_EQ(now->box.center.x, c.box.center.x);
+        EXPECT_EQ(now->box.size.x, c.box.size.x);
+        EXPECT_EQ(now->box.size.y, c.box.size.y);
+        frames();
+        int colliders = 0;
+        for (const auto& comp : peg.components())
+            colliders += comp->type_name() == "BoxCollider2D";
+        EXPECT_EQ(colliders, 1);
+    }
+}
+
+TEST_F(EngineTest, AlphaStepsAddUpInFloat) {
+    // Fades add 0.001 a step until the sprite is opaque: in float, a thousand steps stay just
+    // below 1 and the 1001st reaches it.
+    Sprite& s = *brick("b", {}).get<Sprite>();
+    s.color.a = 0;
+    for (int i = 0; i < 1000; ++i)
+        s.color.a += 0.001f;
+    EXPECT_LT(s.color.a, 1.0f);
+    s.color.a += 0.001f;
+    EXPECT_GE(s.color.a, 1.0f);
+}
+
+class AnimatorTest : public EngineTest {
+  protected:
+    AnimatorTest() : bird(brick("Bird", {})), anim(bird.add<SpriteAnimator>()) {
+        anim.clips.push_back({"fly", {"bird_1", "bird_2", "bird_3"}, 10, true});
+        anim.clips.push_back({"land", {"bird_3", "bird_1", "bird_2"}, 10, false});
+    }
+    GameObject& bird;
+    SpriteAnimator& anim;
+};
+
+TEST_F(AnimatorTest, AClipEndCallsTheOneCallbackThatWasSetLast) {
+    std::vector<std::string> ends;
+    anim.on_completed = [&](SpriteAnimator&, const AnimationClip& c) {
+        ends.push_back("first " + c.name);
+    };
+    anim.on_completed = [&](SpriteAnimator& a, const AnimationClip& c) {
+        ends.push_back("second " + c.name);
+        // Replaced from inside itself: the next end goes to the new one only.
+        a.on_completed = [&](SpriteAnimator&, const AnimationClip& c2) {
+            ends.push_back("third " + c2.name);
+        };
+    };
+    anim.play("land");
+    EXPECT_EQ(bird.get<Sprite>()->sprite_name(), "bird_3");
+    frames(7);
+    EXPECT_EQ(bird.get<Sprite>()->sprite_name(), "bird_1");
+    frames(10);
+    EXPECT_TRUE(anim.is_playing());
+    EXPECT_TRUE(ends.empty());
+    frames(2);
+    EXPECT_FALSE(anim.is_playing());
+    EXPECT_EQ(bird.get<Sprite>()->sprite_name(), "bird_2") << "stays on its last frame";
+    anim.play("land");
+    frames(60);
+    EXPECT_EQ(ends, (std::vector<std::string>{"second land", "third land"}));
+}
+
+TEST_F(AnimatorTest, ALoopingClipNeverEndsAndAMissingClipIsAFault) {
+    int ends = 0;
+    anim.on_completed = [&](SpriteAnimator&, const AnimationClip&) { ++ends; };
+    anim.play("fly");
+    std::vector<std::string> shown;
+    for (int i = 0; i < 290; ++i) {
+        frames();
+        const std::string now(bird.get<Sprite>()->sprite_name());
+        if (shown.empty() || shown.back() != now) shown.push_back(now);
+    }
+    EXPECT_TRUE(anim.is_playing());
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(shown.size(), 49u) << "ten frames a second, round and round";
+    EXPECT_EQ(shown[0], "bird_1");
+    EXPECT_EQ(shown[3], "bird_1");
+    EXPECT_EQ(shown[5], "bird_3");
+    EXPECT_THROW(anim.play("Fly"), Fault);
+}
+
+// AudioSource and ParticleSystem share how they play; both are tested the same way.
+template <class Player> class PlayerTest : public EngineTest {
+  protected:
+    Player& player(const std::string& name, double length, bool loop) {
+        auto& p = make(name).template add<Player>();
+        p.length = length;
+        p.loop = loop;
+        return p;
+    }
+};
+using Players = ::testing::Types<AudioSource, ParticleSystem>;
+TYPED_TEST_SUITE(PlayerTest, Players);
+
+TYPED_TEST(PlayerTest, PlayRestartsStopReportsOnlyWhenPlayingAndAOneShotEndsByItself) {
+    auto& tsk = this->player("tsk", 0.51, false);
+    auto& hum = this->player("hum", 0.5, true);
+    tsk.play();
+    this->frames(12);
+    EXPECT_NEAR(tsk.time(), 0.2, 1e-6);
+    tsk.play();
+    EXPECT_EQ(tsk.time(), 0) << "play restarts";
+    EXPECT_EQ(this->rec.count("play tsk"), 2);
+    tsk.stop();
+    tsk.stop();
+    EXPECT_EQ(this->rec.count("stop tsk"), 1);
+
+    tsk.play();
+    hum.play();
+    this->frames(30);
+    EXPECT_TRUE(tsk.is_playing());
+    this->frames(1);
+    EXPECT_FALSE(tsk.is_playing()) << "after its length";
+    tsk.stop();
+    EXPECT_EQ(this->rec.count("stop tsk"), 1) << "it had stopped by itself";
+    this->frames(600);
+    EXPECT_TRUE(hum.is_playing()) << "loops go on";
+}
+
+} // namespace
+} // namespace lm::testing
