@@ -71,14 +71,14 @@ void ours(benchmark::State& state) {
     Scene scene(count);
     lm::TweenSystem tweens;
     for (int i = 0; i < count; ++i) {
-        lm::TweenSpec spec;
-        spec.kind = lm::TweenKind::Move;
-        spec.axes = lm::axis::XY;
-        spec.to = move_of(i).to;
-        spec.duration = kOurDuration;
-        spec.ease = lm::ease::out_elastic;
-        spec.space = lm::Space::Local;
-        tweens.start(*scene.objects()[i], std::move(spec));
+        lm::TweenSpec plan;
+        plan.kind = lm::TweenKind::Move;
+        plan.axes = lm::axis::XY;
+        plan.to = move_of(i).to;
+        plan.duration = kOurDuration;
+        plan.ease = lm::ease::out_elastic;
+        plan.space = lm::Space::Local;
+        tweens.start(*scene.objects()[i], std::move(plan));
     }
     std::vector<lm::TweenCompletion> done;
     const auto start = Clock::now();

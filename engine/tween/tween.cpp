@@ -11,10 +11,10 @@ bool TweenSpec::same_values(const TweenSpec& o) const {
            complete_step == o.complete_step;
 }
 
-void TweenSystem::start(GameObject& obj, TweenSpec spec) {
-    std::int32_t& slot = obj.tween_slot[static_cast<int>(spec.kind)];
+void TweenSystem::start(GameObject& obj, TweenSpec plan) {
+    std::int32_t& slot = obj.tween_slot[static_cast<int>(plan.kind)];
     if (slot >= 0) {
-        if (tweens_[slot].spec.same_values(spec)) return;
+        if (tweens_[slot].plan.same_values(plan)) return;
         kill(slot);
     }
     std::int32_t index;
@@ -28,7 +28,7 @@ void TweenSystem::start(GameObject& obj, TweenSpec spec) {
     Tween& t = tweens_[index];
     t = Tween{};
     t.obj = &obj;
-    t.spec = std::move(spec);
+    t.plan = std::move(plan);
     t.live = true;
     slot = index;
 }
@@ -36,10 +36,10 @@ void TweenSystem::start(GameObject& obj, TweenSpec spec) {
 void TweenSystem::kill(std::int32_t slot) {
     Tween& t = tweens_[slot];
     if (!t.live) return;
-    t.obj->tween_slot[static_cast<int>(t.spec.kind)] = -1;
+    t.obj->tween_slot[static_cast<int>(t.plan.kind)] = -1;
     t.live = false;
     t.obj = nullptr;
-    t.spec.complete_step.clear();
+    t.plan.complete_step.clear();
     free_.push_back(slot);
 }
 
@@ -64,7 +64,7 @@ bool TweenSystem::running(const GameObject& obj, TweenKind kind) const {
 
 const TweenSpec* TweenSystem::spec_of(const GameObject& obj, TweenKind kind) const {
     const std::int32_t slot = obj.tween_slot[static_cast<int>(kind)];
-    return slot >= 0 ? &tweens_[slot].spec : nullptr;
+    return slot >= 0 ? &tweens_[slot].plan : nullptr;
 }
 
 bool TweenSystem::paused(const GameObject& obj, TweenKind kind) const {
@@ -83,30 +83,30 @@ static Vec3 read(const GameObject& obj, TweenKind kind, Space space) {
 
 void TweenSystem::begin(Tween& t) {
     t.begun = true;
-    t.from = read(*t.obj, t.spec.kind, t.spec.space);
-    if (t.spec.speed > 0) {
-        const Vec3 d = t.spec.to - t.from;
-        const std::uint8_t a = t.spec.axes;
+    t.from = read(*t.obj, t.plan.kind, t.plan.space);
+    if (t.plan.speed > 0) {
+        const Vec3 d = t.plan.to - t.from;
+        const std::uint8_t a = t.plan.axes;
         const float dist = std::sqrt((a & axis::X ? d.x * d.x : 0) + (a & axis::Y ? d.y * d.y : 0) +
                                      (a & axis::Z ? d.z * d.z : 0));
-        t.duration = dist / t.spec.speed;
+        t.duration = dist / t.plan.speed;
     } else {
-        t.duration = t.spec.duration;
+        t.duration = t.plan.duration;
     }
 }
 
 void TweenSystem::apply(Tween& t, float e) {
-    const std::uint8_t a = t.spec.axes;
-    Vec3 v = read(*t.obj, t.spec.kind, t.spec.space);
-    const Vec3 f = t.from, to = t.spec.to;
+    const std::uint8_t a = t.plan.axes;
+    Vec3 v = read(*t.obj, t.plan.kind, t.plan.space);
+    const Vec3 f = t.from, to = t.plan.to;
     // At the end the target is reached exactly: from + (to - from) * 1 may miss it by a bit.
     auto mix = [e](float from, float target) { return e == 1.0f ? target : from + (target - from) * e; };
     if (a & axis::X) v.x = mix(f.x, to.x);
     if (a & axis::Y) v.y = mix(f.y, to.y);
     if (a & axis::Z) v.z = mix(f.z, to.z);
-    switch (t.spec.kind) {
+    switch (t.plan.kind) {
     case TweenKind::Move:
-        if (t.spec.space == Space::World)
+        if (t.plan.space == Space::World)
             t.obj->set_position(v);
         else
             t.obj->set_local_position(v);
@@ -122,18 +122,18 @@ void TweenSystem::update(float dt, std::vector<TweenCompletion>& done) {
         Tween& t = tweens_[i];
         if (!t.live || t.paused) continue;
         t.elapsed += dt;
-        if (t.elapsed < t.spec.delay) continue;
+        if (t.elapsed < t.plan.delay) continue;
         if (!t.begun) begin(t);
-        const double run = t.elapsed - t.spec.delay;
-        if (t.spec.loop == LoopMode::None) {
+        const double run = t.elapsed - t.plan.delay;
+        if (t.plan.loop == LoopMode::None) {
             if (t.duration <= 0 || run >= t.duration) {
                 apply(t, 1.0f);
-                if (t.spec.complete_target != 0 && !t.spec.complete_step.empty())
-                    done.push_back({t.spec.complete_target, std::move(t.spec.complete_step)});
+                if (t.plan.complete_target != 0 && !t.plan.complete_step.empty())
+                    done.push_back({t.plan.complete_target, std::move(t.plan.complete_step)});
                 kill(static_cast<std::int32_t>(i));
                 continue;
             }
-            apply(t, t.spec.ease(static_cast<float>(run / t.duration)));
+            apply(t, t.plan.ease(static_cast<float>(run / t.duration)));
             continue;
         }
         if (t.duration <= 0) {
@@ -141,19 +141,19 @@ void TweenSystem::update(float dt, std::vector<TweenCompletion>& done) {
             continue;
         }
         double phase = run / t.duration;
-        if (t.spec.loop == LoopMode::Loop) {
+        if (t.plan.loop == LoopMode::Loop) {
             phase -= std::floor(phase);
         } else {
             phase = std::fmod(phase, 2.0);
             if (phase > 1.0) phase = 2.0 - phase;
         }
-        apply(t, t.spec.ease(static_cast<float>(phase)));
+        apply(t, t.plan.ease(static_cast<float>(phase)));
     }
 }
 
 void TweenSystem::clear() {
     for (Tween& t : tweens_)
-        if (t.live) t.obj->tween_slot[static_cast<int>(t.spec.kind)] = -1;
+        if (t.live) t.obj->tween_slot[static_cast<int>(t.plan.kind)] = -1;
     tweens_.clear();
     free_.clear();
 }

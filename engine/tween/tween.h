@@ -49,7 +49,7 @@ struct TweenCompletion {
 
 class TweenSystem {
   public:
-    void start(GameObject& obj, TweenSpec spec);
+    void start(GameObject& obj, TweenSpec plan);
     void stop(GameObject& obj); // every tween of the object, without completions
     void pause(GameObject& obj);
     void resume(GameObject& obj);
@@ -66,7 +66,7 @@ class TweenSystem {
   private:
     struct Tween {
         GameObject* obj = nullptr;
-        TweenSpec spec;
+        TweenSpec plan;
         Vec3 from;
         double elapsed = 0;
         float duration = 0;
@@ -86,8 +86,8 @@ class TweenSystem {
 // the statement that made it:  engine.move(obj, {1, 2}).time(1).ease(ease::out_elastic);
 class TweenBuilder {
   public:
-    TweenBuilder(TweenSystem& sys, GameObject& obj, TweenSpec spec)
-        : sys_(&sys), obj_(&obj), spec_(std::move(spec)) {}
+    TweenBuilder(TweenSystem& sys, GameObject& obj, TweenSpec plan)
+        : sys_(&sys), obj_(&obj), spec_(std::move(plan)) {}
     TweenBuilder(const TweenBuilder&) = delete;
     TweenBuilder& operator=(const TweenBuilder&) = delete;
     ~TweenBuilder() { sys_->start(*obj_, std::move(spec_)); }

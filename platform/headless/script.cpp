@@ -23,14 +23,14 @@ bool parse_number(std::string_view word, double& out) {
     return end == copy.c_str() + copy.size() && std::isfinite(out);
 }
 
-struct Spec {
+struct Syntax {
     std::string_view word;
     Command::Kind kind;
     int numbers;    // how many numbers follow
     bool has_name;  // the rest of the line is an object name
 };
 
-constexpr Spec kSpecs[] = {
+constexpr Syntax kSyntax[] = {
     {"wait", Command::Kind::Wait, 1, false},     {"press", Command::Kind::Press, 2, false},
     {"move", Command::Kind::Move, 2, false},     {"release", Command::Kind::Release, 0, false},
     {"glide", Command::Kind::Glide, 3, false},   {"tap", Command::Kind::Tap, 2, false},
@@ -55,16 +55,16 @@ std::optional<std::vector<Command>> parse_script(std::string_view text, ScriptEr
         const std::size_t sp = line.find_first_of(" \t");
         const std::string_view word = line.substr(0, sp);
         std::string_view rest = sp == std::string_view::npos ? "" : trim(line.substr(sp));
-        const Spec* spec = nullptr;
-        for (const Spec& s : kSpecs)
-            if (s.word == word) spec = &s;
-        if (!spec) {
+        const Syntax* syntax = nullptr;
+        for (const Syntax& s : kSyntax)
+            if (s.word == word) syntax = &s;
+        if (!syntax) {
             error = {line_no, "unknown command \"" + std::string(word) + "\""};
             return std::nullopt;
         }
-        Command c{spec->kind};
+        Command c{syntax->kind};
         c.line = line_no;
-        if (spec->has_name) {
+        if (syntax->has_name) {
             if (rest.empty()) {
                 error = {line_no, std::string(word) + " needs an object name"};
                 return std::nullopt;
@@ -82,17 +82,17 @@ std::optional<std::vector<Command>> parse_script(std::string_view text, ScriptEr
                 }
                 numbers.push_back(v);
             }
-            if (static_cast<int>(numbers.size()) != spec->numbers) {
-                error = {line_no, std::string(word) + " takes " + std::to_string(spec->numbers) +
+            if (static_cast<int>(numbers.size()) != syntax->numbers) {
+                error = {line_no, std::string(word) + " takes " + std::to_string(syntax->numbers) +
                                       " number(s)"};
                 return std::nullopt;
             }
-            if (spec->numbers >= 2) {
+            if (syntax->numbers >= 2) {
                 c.x = static_cast<float>(numbers[0]);
                 c.y = static_cast<float>(numbers[1]);
             }
-            if (spec->kind == Command::Kind::Wait) c.seconds = numbers[0];
-            if (spec->kind == Command::Kind::Glide) c.seconds = numbers[2];
+            if (syntax->kind == Command::Kind::Wait) c.seconds = numbers[0];
+            if (syntax->kind == Command::Kind::Glide) c.seconds = numbers[2];
             if (c.seconds < 0) {
                 error = {line_no, "a time cannot be negative"};
                 return std::nullopt;

@@ -49,11 +49,11 @@ TEST_F(WorldFixture, ButtonEffectRocksFromPlus5ToMinus5AndEachNewOneTurnsFurther
     btn.add<game::ButtonEffect>();
     frames();
     EXPECT_NEAR(btn.local_rotation().z, stopped + 5, 0.8f);
-    const TweenSpec* spec = engine.tweens().spec_of(btn, TweenKind::Rotate);
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->loop, LoopMode::PingPong);
-    EXPECT_FLOAT_EQ(spec->speed, 45);
-    EXPECT_FLOAT_EQ(spec->to.z, -5);
+    const TweenSpec* plan = engine.tweens().spec_of(btn, TweenKind::Rotate);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->loop, LoopMode::PingPong);
+    EXPECT_FLOAT_EQ(plan->speed, 45);
+    EXPECT_FLOAT_EQ(plan->to.z, -5);
 }
 
 } // namespace
