@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "core/register.h"
+#include "frontend/register.h"
 #include "stages/register.h"
 
 #include <cstdlib>
@@ -26,6 +27,7 @@ std::string find_asset_dir(const std::string& program_path) {
 
 void register_game(ComponentRegistry& registry) {
     game::register_core(registry);
+    game::register_frontend(registry);
     game::register_stages(registry);
 }
 

@@ -36,6 +36,9 @@ std::string usage() {
            "  --assets DIR       the content folder\n"
            "  --screenshot FILE  write a PNG of the last frame when the run ends (window)\n"
            "  --size WxH         window size in pixels (default 1200x800)\n"
+           "  --set KEY=VALUE    a setting: BannerID, RewardedVideoId, PackageName,\n"
+           "                     InterstitialIds (a,b,c) or StorePage (again for more)\n"
+           "  --prefs FILE       read the stored preferences from FILE\n"
            "  --help, --version\n";
 }
 
@@ -85,6 +88,14 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             o.screenshot = v;
+        } else if (a == "--set") {
+            if (!value(v)) return std::nullopt;
+            if (v.find('=') == std::string::npos || v.front() == '=')
+                return error = "--set takes KEY=VALUE", std::nullopt;
+            o.settings.push_back(v);
+        } else if (a == "--prefs") {
+            if (!value(v)) return std::nullopt;
+            o.prefs_file = v;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             const auto x = v.find('x');

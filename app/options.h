@@ -20,6 +20,8 @@ struct Options {
     std::optional<std::string> assets;
     std::optional<std::string> screenshot; // PNG of the last frame, when the run ends
     int width = 1200, height = 800;
+    std::optional<std::string> prefs_file; // stored preferences instead of the user's own
+    std::vector<std::string> settings;     // --set key=value, in order
 };
 
 // Parses argv; on a bad argument returns nothing and sets error.

@@ -2,6 +2,7 @@
 #include "app/session.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/build_render_list.h"
+#include "frontend/ad_overlay.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/window.h"
 
@@ -57,14 +58,18 @@ class SoundOut final : public EngineObserver {
 
 class Screen {
   public:
-    explicit Screen(sdl::Window& window) : window_(window) {}
+    Screen(sdl::Window& window, game::AdRuntime& ads) : window_(window), ads_(ads) {}
 
-    // Feeds the window's input into the engine; false once the window was closed.
+    // Feeds the window's input into the engine; false once the window was closed. A press on
+    // a shown ad goes to the ad, and so does the rest of that touch, never to the game.
     bool feed(Engine& engine) {
         const sdl::InputFrame in = window_.poll();
         if (in.quit) return false;
+        const Camera& c = engine.camera();
+        const ViewCamera view{c.center.x, c.center.y, c.half_height, c.aspect};
         for (const auto& p : in.pointer) {
             const Vec2 w = engine.camera().view_to_world(p.u, p.v);
+            if (ad_touches_.route(phase(p.type), w, view, ads_.offline())) continue;
             switch (p.type) {
             case sdl::PointerEvent::Type::Down: engine.pointer_down(w); break;
             case sdl::PointerEvent::Type::Move: engine.pointer_move(w); break;
@@ -81,6 +86,7 @@ class Screen {
 
     void show(Engine& engine) {
         build_render_list(engine, list_);
+        game::add_ad_overlay(ads_.offline().overlay(), list_);
         window_.draw(list_);
         if (screenshot_wanted_) {
             screenshot_wanted_ = false;
@@ -95,7 +101,15 @@ class Screen {
     }
 
   private:
+    static game::AdTouchRouter::Phase phase(sdl::PointerEvent::Type t) {
+        using P = game::AdTouchRouter::Phase;
+        using T = sdl::PointerEvent::Type;
+        return t == T::Down ? P::Down : t == T::Up ? P::Up : P::Move;
+    }
+
     sdl::Window& window_;
+    game::AdRuntime& ads_;
+    game::AdTouchRouter ad_touches_;
     RenderList list_;
     bool screenshot_wanted_ = false;
     int shots_ = 0;
@@ -127,7 +141,7 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
     if (!mixer.open()) std::fprintf(stderr, "little-mason: no sound device; playing silently\n");
     SoundOut sound(mixer, session.content());
     session.engine().add_observer(sound);
-    Screen screen(window);
+    Screen screen(window, session.ads());
 
     Engine& engine = session.engine();
     engine.platform().quit = [] {};
@@ -139,11 +153,13 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
     bool closed = false;
     auto next_frame = std::chrono::steady_clock::now();
     const auto step = std::chrono::nanoseconds(1'000'000'000LL / options.fps);
-    run.before_frame = [&](Engine& e) {
+    const auto ads_frame = run.before_frame; // the ad SDK catches up after the input
+    run.before_frame = [&, ads_frame](Engine& e) {
         if (!screen.feed(e)) {
             closed = true;
             e.quit();
         }
+        if (ads_frame) ads_frame(e);
     };
     run.after_frame = [&](Engine& e) {
         sound.sync(e);

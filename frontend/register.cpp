@@ -1,0 +1,14 @@
+#include "frontend/register.h"
+
+#include "engine/content/content.h"
+#include "frontend/main_menu.h"
+#include "frontend/mob_ads_network.h"
+
+namespace lm::game {
+
+void register_frontend(ComponentRegistry& r) {
+    r.add<MobAdsNetwork>();
+    r.add<MainMenu>();
+}
+
+} // namespace lm::game
