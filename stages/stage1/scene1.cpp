@@ -52,13 +52,11 @@ void Scene1::awake() { TKeeper = &obj(truck_name_); }
 void Scene1::start() {
     tap = 0;
     checking = false;
+    ads(engine()).HideBanner();
     rock("btn");
     enable_button("btn", true);
     obj("brd").require<SpriteAnimator>().play();
     move("brd", kBirdPerch).time(5).delay(1).ease(ease::linear);
-    // Last: nothing above depends on the banner, and a run without the ad glue (the stage
-    // started on its own) still gets a working button.
-    ads(engine()).HideBanner();
 }
 
 void Scene1::clickDownC() {

@@ -119,6 +119,7 @@ void Scene2::downArrow(float pX, float pY, float pZ) { down_arrow(engine(), pX, 
 // ---------------------------------------------------------------- start and pegs
 
 void Scene2::start() {
+    ads(engine()).showBanner();
     for (Flag f : {&GameManager::R1, &GameManager::R2, &GameManager::R3, &GameManager::R4,
                    &GameManager::R5, &GameManager::R6, &GameManager::R7, &GameManager::R8,
                    &GameManager::R9, &GameManager::R10})
@@ -126,9 +127,6 @@ void Scene2::start() {
     S1Come();
     flags().R11 = false;
     flags().R12 = false;
-    // The banner comes back for this stage. Last, so that the stage still plays where no
-    // advertising glue is kept.
-    ads(engine()).showBanner();
 }
 
 void Scene2::peg_in(const std::string& peg, float delay, std::string then) {

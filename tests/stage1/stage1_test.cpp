@@ -65,20 +65,16 @@ long button_effects(const json& dump) {
     return std::count(dump["components"].begin(), dump["components"].end(), "ButtonEffect");
 }
 
-// The only fault a stage run may log: the advertising glue is not there in a run started at
-// stage 1 until it lands; the stage plays on without it.
-void expect_no_fault_but_the_ad_glue(const GameRun& run) {
-    for (const auto& e : stage1_events(run)) {
-        if (e["type"] == "fault") {
-            EXPECT_EQ(e["missing"], "the MobAdsNetwork instance") << e.dump();
-        }
-    }
+// A stage run logs no fault: every object it names is in the scene, and the advertising glue
+// is kept for a run started at stage 1.
+void expect_no_fault(const GameRun& run) {
+    for (const auto& e : stage1_events(run)) EXPECT_NE(e["type"], "fault") << e.dump();
 }
 
 TEST(Stage1, PlayedThroughLoadsTheTruckInOrderThenNextAsksForStage2) {
     const GameRun run = run_game(play_script(), {"--scene", "1"});
     ASSERT_EQ(run.status, 0) << run.output;
-    expect_no_fault_but_the_ad_glue(run);
+    expect_no_fault(run);
     EXPECT_EQ(effects(run),
               (std::vector<std::string>{
                   "click", "Crane",      "TReverse",   "Crane stop", "TReverse stop", // tap 1

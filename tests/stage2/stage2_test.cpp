@@ -93,8 +93,7 @@ TEST(Stage2, PlayedThroughRunsEveryEffectInOrderThenNextAsksForStage3) {
     EXPECT_EQ(effects(run), expected);
 
     EXPECT_EQ(count_logs(run, "yeshh"), 12) << "every placement was pressed";
-    for (const auto& f : run.of("fault")) // until the ad glue keeps its instance for --scene
-        EXPECT_EQ(f["missing"], "the MobAdsNetwork instance") << f.dump();
+    EXPECT_TRUE(run.of("fault").empty()) << run.of("fault").front().dump();
     const auto scenes = run.of("scene");
     ASSERT_EQ(scenes.size(), 2u);
     EXPECT_EQ(scenes[1]["index"], 3);
