@@ -1,0 +1,54 @@
+// The game from its real entry: the title, then stages 1 and 2 played through by their own
+// scripts, then stage 3 (not built yet) asked for: a clean end.
+#include "tests/support/run_game.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace lm::testing {
+namespace {
+
+std::string read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(Chain, TitleThenStage1ThenStage2ThenACleanEndAtStage3) {
+    const std::string script = read(LM_TEST_DATA_DIR "/title_to_stage1.txt") +
+                               read(LM_TEST_DATA_DIR "/../../stage1/data/play.txt") +
+                               read(LM_TEST_DATA_DIR "/../../stage2/data/play.txt");
+    const GameRun run = run_game(script, {"--seconds", "200"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("scene 3 is not built yet"), std::string::npos) << run.output;
+    EXPECT_TRUE(run.of("fault").empty()) << run.of("fault").front().dump();
+
+    std::vector<int> scenes;
+    for (const auto& e : run.of("scene")) scenes.push_back(e["index"]);
+    EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2, 3}));
+
+    // The interstitial shows on the way from the title to stage 1, before stage 1 is asked for.
+    long shown = -1;
+    for (long i = 0; i < static_cast<long>(run.trace.size()); ++i)
+        if (run.trace[i]["type"] == "ad" && run.trace[i].value("name", "") == "interstitial shown")
+            shown = i;
+    ASSERT_GE(shown, 0);
+    EXPECT_LT(shown, run.find("scene", "", 1)); // the request for stage 1 comes after it
+
+    // Stage 1's own line, then every placement of stage 2 pressed.
+    const auto logs = run.logs();
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "y"), 1);
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "yeshh"), 12);
+    // The title music plays on through both stages: it is never stopped.
+    for (const auto& e : run.of("sound")) {
+        if (e["name"] == "Bgs") {
+            EXPECT_EQ(e["action"], "play");
+        }
+    }
+}
+
+} // namespace
+} // namespace lm::testing
