@@ -7,15 +7,7 @@ namespace lm::app {
 
 int run_headless_mode(const Options& options, const std::string& asset_dir) {
     Session session(options, asset_dir);
-    std::string error;
-    if (!session.prepare(error)) {
-        std::fprintf(stderr, "little-mason: %s\n", error.c_str());
-        return 2;
-    }
-    if (!session.check_content(error)) {
-        std::fprintf(stderr, "little-mason: %s\n", error.c_str());
-        return 3;
-    }
+    if (const int status = session.open()) return status;
     session.engine().load_scene(session.first_scene());
     return finish(headless::run(session.engine(), session.run_options(), session.trace()));
 }

@@ -57,9 +57,12 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         std::string v;
         long n = 0;
         double d = 0;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
         else if (a == "--scene") {
             if (!value(v)) return std::nullopt;
             if (!to_int(v, 0, 1000, n)) return error = "--scene takes a build index", std::nullopt;
@@ -72,7 +75,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.trace_file = v;
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            if (!to_double(v, d)) return error = "--seconds takes a number of seconds", std::nullopt;
+            if (!to_double(v, d))
+                return error = "--seconds takes a number of seconds", std::nullopt;
             o.seconds = d;
         } else if (a == "--fps") {
             if (!value(v)) return std::nullopt;
@@ -80,7 +84,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.fps = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
-            if (!to_int(v, 0, 4294967295L, n)) return error = "--seed takes a whole number", std::nullopt;
+            if (!to_int(v, 0, 4294967295L, n))
+                return error = "--seed takes a whole number", std::nullopt;
             o.seed = static_cast<std::uint32_t>(n);
         } else if (a == "--assets") {
             if (!value(v)) return std::nullopt;

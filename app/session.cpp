@@ -152,6 +152,19 @@ bool Session::make_kept_objects(std::string& error) {
     return true;
 }
 
+int Session::open() {
+    std::string error;
+    if (!prepare(error)) {
+        std::fprintf(stderr, "little-mason: %s\n", error.c_str());
+        return 2;
+    }
+    if (!check_content(error)) {
+        std::fprintf(stderr, "little-mason: %s\n", error.c_str());
+        return 3;
+    }
+    return 0;
+}
+
 int Session::first_scene() const {
     if (options_.scene) return *options_.scene;
     if (content_.scene_file(0)) return 0;
@@ -164,12 +177,15 @@ int finish(const headless::RunResult& result) {
     case End::SceneMissing:
         std::printf("little-mason: %s; the run ends here.\n", result.message.c_str());
         break;
-    case End::BadContent: std::fprintf(stderr, "little-mason: %s\n", result.message.c_str()); break;
+    case End::BadContent:
+        std::fprintf(stderr, "little-mason: %s\n", result.message.c_str());
+        break;
     case End::ScriptFailed:
         std::fprintf(stderr, "little-mason: script %s\n", result.message.c_str());
         break;
     case End::Finished:
-    case End::Quit: break;
+    case End::Quit:
+        break;
     }
     return result.status;
 }

@@ -28,6 +28,9 @@ class Session {
     // Content that cannot be read at all (exit status 3). A run that starts at a stage also
     // gets the objects the title would have left it (see make_kept_objects).
     bool check_content(std::string& error);
+    // Both of the above, printing what went wrong: 0 when the run may start, else its exit
+    // status (2 or 3).
+    int open();
 
     Engine& engine() { return *engine_; }
     game::AdRuntime& ads() { return *ads_; }

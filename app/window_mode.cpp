@@ -9,8 +9,8 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <set>
 #include <cstdio>
+#include <set>
 #include <thread>
 
 namespace lm::app {
@@ -71,8 +71,12 @@ class Screen {
             const Vec2 w = engine.camera().view_to_world(p.u, p.v);
             if (ad_touches_.route(phase(p.type), w, view, ads_.offline())) continue;
             switch (p.type) {
-            case sdl::PointerEvent::Type::Down: engine.pointer_down(w); break;
-            case sdl::PointerEvent::Type::Move: engine.pointer_move(w); break;
+            case sdl::PointerEvent::Type::Down:
+                engine.pointer_down(w);
+                break;
+            case sdl::PointerEvent::Type::Move:
+                engine.pointer_move(w);
+                break;
             case sdl::PointerEvent::Type::Up:
                 engine.pointer_move(w);
                 engine.pointer_up();
@@ -119,15 +123,8 @@ class Screen {
 
 int run_window_mode(const Options& options, const std::string& asset_dir) {
     Session session(options, asset_dir);
+    if (const int status = session.open()) return status;
     std::string error;
-    if (!session.prepare(error)) {
-        std::fprintf(stderr, "little-mason: %s\n", error.c_str());
-        return 2;
-    }
-    if (!session.check_content(error)) {
-        std::fprintf(stderr, "little-mason: %s\n", error.c_str());
-        return 3;
-    }
     sdl::Window window;
     sdl::WindowOptions wo;
     wo.width = options.width;

@@ -4,30 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace lm::testing {
 namespace {
 
-std::string read(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(Chain, TitleThenStage1ThenStage2ThenACleanEndAtStage3) {
-    const std::string script = read(LM_TEST_DATA_DIR "/title_to_stage1.txt") +
-                               read(LM_TEST_DATA_DIR "/../../stage1/data/play.txt") +
-                               read(LM_TEST_DATA_DIR "/../../stage2/data/play.txt");
+    const std::string script = read_text(LM_TEST_DATA_DIR "/title_to_stage1.txt") +
+                               read_text(LM_TEST_DATA_DIR "/../../stage1/data/play.txt") +
+                               read_text(LM_TEST_DATA_DIR "/../../stage2/data/play.txt");
     const GameRun run = run_game(script, {"--seconds", "200"});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("scene 3 is not built yet"), std::string::npos) << run.output;
     EXPECT_TRUE(run.of("fault").empty()) << run.of("fault").front().dump();
 
     std::vector<int> scenes;
-    for (const auto& e : run.of("scene")) scenes.push_back(e["index"]);
+    for (const auto& e : run.of("scene"))
+        scenes.push_back(e["index"]);
     EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2, 3}));
 
     // The interstitial shows on the way from the title to stage 1, before stage 1 is asked for.

@@ -6,20 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace lm::testing {
 namespace {
 
 using nlohmann::json;
 
-std::string play_script() {
-    std::ifstream in(LM_TEST_DATA_DIR "/play.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
 
 // The play script up to the moment the loaded truck is on its way (four taps done).
 std::string four_taps() {
@@ -68,7 +61,8 @@ long button_effects(const json& dump) {
 // A stage run logs no fault: every object it names is in the scene, and the advertising glue
 // is kept for a run started at stage 1.
 void expect_no_fault(const GameRun& run) {
-    for (const auto& e : stage1_events(run)) EXPECT_NE(e["type"], "fault") << e.dump();
+    for (const auto& e : stage1_events(run))
+        EXPECT_NE(e["type"], "fault") << e.dump();
 }
 
 TEST(Stage1, PlayedThroughLoadsTheTruckInOrderThenNextAsksForStage2) {

@@ -7,20 +7,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace lm::testing {
 namespace {
 
 using nlohmann::json;
 
-std::string play_script() {
-    std::ifstream in(LM_TEST_DATA_DIR "/play.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
 
 // The play script up to (not including) the section that starts with `marker`.
 std::string play_until(const std::string& marker) {

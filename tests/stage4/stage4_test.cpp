@@ -5,18 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace lm::testing {
 namespace {
 
-std::string play_script() {
-    std::ifstream in(LM_TEST_DATA_DIR "/play.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
 
 TEST(Stage4, PlayedThroughDropsSixPiecesInOrderThenNextAsksForStage5) {
     const GameRun run = run_game(play_script(), {"--scene", "4"});
@@ -31,7 +24,8 @@ TEST(Stage4, PlayedThroughDropsSixPiecesInOrderThenNextAsksForStage5) {
     EXPECT_EQ(effects, (std::vector<std::string>{"ts", "tsk", "ts2", "tsk", "ts3", "tsk", "ts4",
                                                  "tsk", "ts5", "tsk", "ts6", "End", "tsk"}));
     long yeshh = 0;
-    for (const auto& l : run.logs()) yeshh += l == "yeshh";
+    for (const auto& l : run.logs())
+        yeshh += l == "yeshh";
     EXPECT_EQ(yeshh, 6) << "one per press of a part";
     const struct {
         const char* name;
@@ -73,10 +67,12 @@ TEST(Stage4, PartsWaitWhileTheNextPieceFliesIn) {
                                  {"--scene", "4"});
     ASSERT_EQ(run.status, 0) << run.output;
     long clicks = 0;
-    for (const auto& e : run.of("sound")) clicks += e["name"] == "click";
+    for (const auto& e : run.of("sound"))
+        clicks += e["name"] == "click";
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(run.object("Arrow")["color"][3], 0.0);
-    EXPECT_EQ(run.object("LeftW")["components"], nlohmann::json::array({"Sprite", "BoxCollider2D"}));
+    EXPECT_EQ(run.object("LeftW")["components"],
+              nlohmann::json::array({"Sprite", "BoxCollider2D"}));
 }
 
 TEST(Stage4Window, FinishedStageRendersAWalledHouse) {
@@ -93,10 +89,12 @@ TEST(Stage4Window, FinishedStageRendersAWalledHouse) {
     for (int y = 0; y < image->height; ++y)
         for (int x = 0; x < image->width; ++x) {
             const auto p = image->at(x, y);
-            const double lum = 0.3 * sdl::red_of(p) + 0.59 * sdl::green_of(p) + 0.11 * sdl::blue_of(p);
+            const double lum =
+                0.3 * sdl::red_of(p) + 0.59 * sdl::green_of(p) + 0.11 * sdl::blue_of(p);
             sum += lum;
             sq += lum * lum;
-            const bool brick = sdl::red_of(p) > 170 && sdl::green_of(p) < 130 && sdl::blue_of(p) < 110;
+            const bool brick =
+                sdl::red_of(p) > 170 && sdl::green_of(p) < 130 && sdl::blue_of(p) < 110;
             if (brick && y > image->height / 3 && y < image->height * 5 / 6) ++bricks;
         }
     const double n = static_cast<double>(image->width) * image->height;

@@ -33,7 +33,8 @@ struct GameRun {
     // The log lines, in order.
     std::vector<std::string> logs() const {
         std::vector<std::string> out;
-        for (const auto& e : of("log")) out.push_back(e["text"].get<std::string>());
+        for (const auto& e : of("log"))
+            out.push_back(e["text"].get<std::string>());
         return out;
     }
     // The last dump of the named object.
@@ -55,14 +56,22 @@ struct GameRun {
     }
 };
 
+// The whole of a text file (a play script), or "" when it cannot be read.
+inline std::string read_text(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 // Runs `little-mason --headless <args> --script <script> --trace <tmp>`; with headless false
 // the game opens its window (under SDL_VIDEODRIVER=dummy in tests).
 inline GameRun run_game(const std::string& script, std::vector<std::string> args,
                         bool headless = true) {
     namespace fs = std::filesystem;
     static int counter = 0;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("lm-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    const fs::path dir = fs::temp_directory_path() / ("lm-test-" + std::to_string(::getpid()) +
+                                                      "-" + std::to_string(++counter));
     fs::create_directories(dir);
     const fs::path script_file = dir / "script.txt", trace_file = dir / "trace.jsonl",
                    out_file = dir / "out.txt";
@@ -74,12 +83,14 @@ inline GameRun run_game(const std::string& script, std::vector<std::string> args
                                  std::string("--trace"), trace_file.string()})
         argv_s.push_back(a);
     std::vector<char*> argv;
-    for (auto& a : argv_s) argv.push_back(a.data());
+    for (auto& a : argv_s)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
     GameRun run;
