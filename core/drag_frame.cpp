@@ -56,11 +56,20 @@ void DragFrame::on_pointer_drag() {
 void DragFrame::start_effects(const PlacementRule& r) {
     for (const Effect& e : r.effects) {
         switch (e.kind) {
-        case Effect::Kind::None: break;
-        case Effect::Kind::Play: play(e.name); break;
-        case Effect::Kind::Show: show(e.name); break;
-        case Effect::Kind::Hide: hide(e.name); break;
-        case Effect::Kind::Order: set_order(e.name, e.order); break;
+        case Effect::Kind::None:
+            break;
+        case Effect::Kind::Play:
+            play(e.name);
+            break;
+        case Effect::Kind::Show:
+            show(e.name);
+            break;
+        case Effect::Kind::Hide:
+            hide(e.name);
+            break;
+        case Effect::Kind::Order:
+            set_order(e.name, e.order);
+            break;
         }
     }
 }

@@ -49,8 +49,8 @@ struct Rub {
 
 struct PlacementRule {
     std::string_view part;
-    Flag flag = nullptr;                 // must be true for the rule to apply; null: none
-    std::optional<Vec2> arrow_on_press;  // none: the press neither moves nor shows the arrow
+    Flag flag = nullptr;                // must be true for the rule to apply; null: none
+    std::optional<Vec2> arrow_on_press; // none: the press neither moves nor shows the arrow
     Zone zone{};
     Vec3 slot{};
     int order = 5;
@@ -58,8 +58,8 @@ struct PlacementRule {
     std::string_view step;
     Vec3 supply{};
     std::optional<Vec2> arrow_on_release; // none: the release leaves the arrow hidden
-    std::string_view parent_to;          // the part becomes a child of this object on a drop
-    std::string_view adopt;              // this object becomes a child of the part on a drop
+    std::string_view parent_to;           // the part becomes a child of this object on a drop
+    std::string_view adopt;               // this object becomes a child of the part on a drop
     std::optional<Rub> rub;
 };
 

@@ -35,7 +35,9 @@ class Script : public Component {
     TweenBuilder move(std::string_view name, Vec2 to) const { return engine().move(obj(name), to); }
     TweenBuilder move(GameObject& o, Vec2 to) const { return engine().move(o, to); }
     TweenBuilder move(std::string_view name, Vec3 to) const { return engine().move(obj(name), to); }
-    TweenBuilder scale(std::string_view name, Vec2 to) const { return engine().scale(obj(name), to); }
+    TweenBuilder scale(std::string_view name, Vec2 to) const {
+        return engine().scale(obj(name), to);
+    }
     TweenBuilder rotate_z(std::string_view name, float deg) const {
         return engine().rotate_z(obj(name), deg);
     }

@@ -45,7 +45,8 @@ std::string Engine::current_step() const {
 
 void Engine::fault(const Fault& f) {
     log("fault: missing " + f.missing() + " in " + f.step());
-    for (auto* o : observers_) o->on_fault(f.missing(), f.step());
+    for (auto* o : observers_)
+        o->on_fault(f.missing(), f.step());
 }
 
 void Engine::guard(std::string_view context, const std::function<void()>& fn) {
@@ -66,7 +67,8 @@ int Engine::call_step(GameObject& target, std::string_view step) {
     try {
         // Components added by the step itself do not receive it.
         std::vector<Component*> snapshot;
-        for (const auto& c : target.components()) snapshot.push_back(c.get());
+        for (const auto& c : target.components())
+            snapshot.push_back(c.get());
         for (Component* c : snapshot)
             if (!c->removed() && c->call_step(step)) ++ran;
     } catch (...) {
@@ -77,7 +79,8 @@ int Engine::call_step(GameObject& target, std::string_view step) {
     if (ran == 0) {
         const std::string what = "step " + std::string(step) + " on \"" + target.name() + "\"";
         log("fault: missing " + what + " in " + current_step());
-        for (auto* o : observers_) o->on_fault(what, current_step());
+        for (auto* o : observers_)
+            o->on_fault(what, current_step());
     }
     return ran;
 }
@@ -122,7 +125,8 @@ void Engine::run(Component& owner, Sequence seq) {
 
 void Engine::load_scene(int build_index) {
     pending_scene_ = build_index;
-    for (auto* o : observers_) o->on_scene_requested(build_index);
+    for (auto* o : observers_)
+        o->on_scene_requested(build_index);
 }
 
 void Engine::do_load(int index) {
@@ -162,7 +166,8 @@ void Engine::do_load(int index) {
                   c->object().name() + "\"",
               [c] { c->awake(); });
     }
-    for (auto* o : observers_) o->on_scene_loaded(index);
+    for (auto* o : observers_)
+        o->on_scene_loaded(index);
 }
 
 void Engine::tweens_in_scene_reset() {
@@ -233,8 +238,12 @@ std::vector<Component*> live_components(const GameObject& obj) {
 }
 } // namespace
 
-void Engine::pointer_down(Vec2 world) { pointer_queue_.push_back({PointerEvent::Kind::Down, world}); }
-void Engine::pointer_move(Vec2 world) { pointer_queue_.push_back({PointerEvent::Kind::Move, world}); }
+void Engine::pointer_down(Vec2 world) {
+    pointer_queue_.push_back({PointerEvent::Kind::Down, world});
+}
+void Engine::pointer_move(Vec2 world) {
+    pointer_queue_.push_back({PointerEvent::Kind::Move, world});
+}
 void Engine::pointer_up() { pointer_queue_.push_back({PointerEvent::Kind::Up, pointer_}); }
 
 GameObject* Engine::pick(Vec2 at) const {
@@ -276,7 +285,9 @@ void Engine::run_input() {
                     guard("press on \"" + hit->name() + "\"", [c] { c->on_pointer_down(); });
             break;
         }
-        case PointerEvent::Kind::Move: pointer_ = e.at; break;
+        case PointerEvent::Kind::Move:
+            pointer_ = e.at;
+            break;
         case PointerEvent::Kind::Up: {
             pointer_down_ = false;
             GameObject* obj = world_.by_id(held_);
@@ -347,9 +358,12 @@ void Engine::run_media() {
         if (obj->destroyed()) continue;
         for (const auto& c : obj->components()) {
             if (c->removed()) continue;
-            if (auto* a = dynamic_cast<AudioSource*>(c.get())) a->advance(delta_time_);
-            else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) p->advance(delta_time_);
-            else if (auto* s = dynamic_cast<SpriteAnimator*>(c.get())) animators.push_back(s);
+            if (auto* a = dynamic_cast<AudioSource*>(c.get()))
+                a->advance(delta_time_);
+            else if (auto* p = dynamic_cast<ParticleSystem*>(c.get()))
+                p->advance(delta_time_);
+            else if (auto* s = dynamic_cast<SpriteAnimator*>(c.get()))
+                animators.push_back(s);
         }
     }
     for (SpriteAnimator* a : animators) {
@@ -400,13 +414,15 @@ void Engine::run_triggers() {
 // ---------------------------------------------------------------- platform, log
 
 void Engine::open_url(std::string_view url) {
-    for (auto* o : observers_) o->on_url(url);
+    for (auto* o : observers_)
+        o->on_url(url);
     if (platform_.open_url) platform_.open_url(std::string(url));
 }
 
 void Engine::quit() {
     quit_requested_ = true;
-    for (auto* o : observers_) o->on_quit();
+    for (auto* o : observers_)
+        o->on_quit();
     if (platform_.quit) platform_.quit();
 }
 
@@ -418,7 +434,8 @@ float Engine::random_range(float min, float max) {
 void Engine::log(std::string_view line) {
     if (log_.size() > 20000) log_.erase(log_.begin(), log_.begin() + 10000);
     log_.emplace_back(line);
-    for (auto* o : observers_) o->on_log(line);
+    for (auto* o : observers_)
+        o->on_log(line);
 }
 
 void Engine::remove_observer(EngineObserver& o) {
@@ -426,11 +443,13 @@ void Engine::remove_observer(EngineObserver& o) {
 }
 
 void Engine::notify_sound(const AudioSource& src, bool play) {
-    for (auto* o : observers_) o->on_sound(src.object(), src, play);
+    for (auto* o : observers_)
+        o->on_sound(src.object(), src, play);
 }
 
 void Engine::notify_particles(const ParticleSystem& ps, bool play) {
-    for (auto* o : observers_) o->on_particles(ps.object(), ps, play);
+    for (auto* o : observers_)
+        o->on_particles(ps.object(), ps, play);
 }
 
 } // namespace lm

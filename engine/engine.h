@@ -56,7 +56,7 @@ class Engine {
 
     // --- the frame ---
     void frame(double dt);
-    double time() const { return time_; }              // since start, at this frame
+    double time() const { return time_; }             // since start, at this frame
     double delta_time() const { return delta_time_; } // this frame's duration
     std::uint64_t frame_count() const { return frame_; }
 
@@ -86,8 +86,8 @@ class Engine {
 
     // --- tweens, delayed calls, sequences ---
     TweenSystem& tweens() { return tweens_; }
-    TweenBuilder move(GameObject& obj, Vec2 to);  // x and y
-    TweenBuilder move(GameObject& obj, Vec3 to);  // x, y and z
+    TweenBuilder move(GameObject& obj, Vec2 to); // x and y
+    TweenBuilder move(GameObject& obj, Vec3 to); // x, y and z
     TweenBuilder move_axes(GameObject& obj, std::uint8_t axes, Vec3 to);
     TweenBuilder scale(GameObject& obj, Vec2 to); // x and y
     TweenBuilder rotate_z(GameObject& obj, float degrees);

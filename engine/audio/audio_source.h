@@ -20,8 +20,8 @@ class AudioSource final : public Component {
     bool play_on_awake = false;
 
     void awake() override;
-    void play();              // restarts when already playing
-    void stop();              // only reports when something was playing
+    void play(); // restarts when already playing
+    void stop(); // only reports when something was playing
     bool is_playing() const { return playing_; }
     double time() const { return time_; }
     void advance(double dt); // engine: once a frame

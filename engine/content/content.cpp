@@ -76,9 +76,9 @@ SpriteCollection parse_sprite_collection(const nlohmann::json& j, const std::str
         if (s.has("collider")) {
             const auto& cj = s.json()["collider"];
             if (cj.is_boolean()) {
-                if (cj.get<bool>()) d.collider = Box{{(0.5f - d.pivot.x) * d.size.x,
-                                                      (0.5f - d.pivot.y) * d.size.y},
-                                                     d.size};
+                if (cj.get<bool>())
+                    d.collider =
+                        Box{{(0.5f - d.pivot.x) * d.size.x, (0.5f - d.pivot.y) * d.size.y}, d.size};
             } else {
                 FieldReader cr = s.child("collider");
                 d.collider = Box{cr.vec2("center", {0, 0}), cr.vec2("size", d.size)};
@@ -94,7 +94,8 @@ const SpriteCollection& Content::collection(std::string_view name) {
     if (it != collections_.end()) return *it->second;
     const std::string shown = "sprites/" + std::string(name) + ".json";
     const auto j = read_json_file(path_of(shown), shown);
-    auto c = std::make_unique<SpriteCollection>(parse_sprite_collection(j, shown, std::string(name)));
+    auto c =
+        std::make_unique<SpriteCollection>(parse_sprite_collection(j, shown, std::string(name)));
     const SpriteCollection& ref = *c;
     collections_.emplace(std::string(name), std::move(c));
     return ref;
@@ -134,7 +135,8 @@ const SoundCue& Content::cue(std::string_view name) {
     load_cues();
     auto it = cues_.find(std::string(name));
     if (it == cues_.end())
-        throw ContentError("sounds/cues.json", "", "", "no cue named \"" + std::string(name) + "\"");
+        throw ContentError("sounds/cues.json", "", "",
+                           "no cue named \"" + std::string(name) + "\"");
     return *it->second;
 }
 

@@ -90,10 +90,14 @@ std::optional<Color> parse_color_string(std::string_view s) {
         for (std::size_t k = i; k < i + 2; ++k) {
             const char c = s[k];
             v *= 16;
-            if (c >= '0' && c <= '9') v += c - '0';
-            else if (c >= 'a' && c <= 'f') v += c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') v += c - 'A' + 10;
-            else return -1;
+            if (c >= '0' && c <= '9')
+                v += c - '0';
+            else if (c >= 'a' && c <= 'f')
+                v += c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                v += c - 'A' + 10;
+            else
+                return -1;
         }
         return v;
     };
@@ -112,8 +116,7 @@ Color FieldReader::color(std::string_view key, Color fallback) const {
     if (!v->is_array() || v->size() != 4) fail(key, "expected a colour [r, g, b, a]");
     for (const auto& e : *v)
         if (!e.is_number()) fail(key, "expected numbers");
-    return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(),
-            (*v)[3].get<float>()};
+    return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()};
 }
 
 FieldReader FieldReader::child(std::string_view key) const {

@@ -42,7 +42,7 @@ class FieldReader {
     Vec3 vec3(std::string_view key, Vec3 fallback) const; // [x, y] or [x, y, z]
     Vec2 vec2(std::string_view key, Vec2 fallback) const;
     Color color(std::string_view key, Color fallback) const; // [r, g, b, a] or "#rrggbb(aa)"
-    FieldReader child(std::string_view key) const;            // a nested object
+    FieldReader child(std::string_view key) const;           // a nested object
     const nlohmann::json& json() const { return *j_; }
     [[noreturn]] void fail(std::string_view key, const std::string& message) const;
 

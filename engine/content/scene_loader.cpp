@@ -25,9 +25,9 @@ struct Pending {
 };
 
 constexpr std::string_view kObjectKeys[] = {
-    "name",     "position", "rotation",  "scale",    "active", "sprite",     "tiled",
-    "renderer", "collider", "sound",     "particles", "animator", "touch",   "button",
-    "components", "children", "_comment"};
+    "name",  "position", "rotation",   "scale",    "active",    "sprite",
+    "tiled", "renderer", "collider",   "sound",    "particles", "animator",
+    "touch", "button",   "components", "children", "_comment"};
 
 class Builder {
   public:
@@ -42,7 +42,8 @@ class Builder {
         FieldReader o(j, file_, here);
         for (const auto& [key, value] : j.items()) {
             bool known = false;
-            for (auto k : kObjectKeys) known = known || k == key;
+            for (auto k : kObjectKeys)
+                known = known || k == key;
             if (!known) o.fail(key, "unknown field");
         }
         p.position = o.vec3("position", {});
@@ -71,7 +72,8 @@ class Builder {
             const auto& list = j["children"];
             if (!list.is_array()) o.fail("children", "expected a list of objects");
             for (std::size_t i = 0; i < list.size(); ++i)
-                p.children.push_back(object(list[i], here + "/children[" + std::to_string(i) + "]"));
+                p.children.push_back(
+                    object(list[i], here + "/children[" + std::to_string(i) + "]"));
         }
         return p;
     }
@@ -119,12 +121,14 @@ class Builder {
         const auto& cj = o.json()["collider"];
         if (cj.is_boolean()) {
             if (!cj.get<bool>()) return;
-            if (!def) o.fail("collider", "true takes the sprite's collider, but there is no sprite");
+            if (!def)
+                o.fail("collider", "true takes the sprite's collider, but there is no sprite");
             if (def->collider)
                 c->box = *def->collider;
             else
-                c->box = Box{{(0.5f - def->pivot.x) * def->size.x, (0.5f - def->pivot.y) * def->size.y},
-                             def->size};
+                c->box =
+                    Box{{(0.5f - def->pivot.x) * def->size.x, (0.5f - def->pivot.y) * def->size.y},
+                        def->size};
         } else {
             FieldReader r = o.child("collider");
             c->box.center = r.vec2("center", {0, 0});
@@ -168,9 +172,11 @@ class Builder {
         if (!collection) s.fail("clips", "an animator needs the object's sprite");
         auto a = std::make_unique<SpriteAnimator>();
         const auto& clips = s.json().find("clips");
-        if (clips == s.json().end() || !clips->is_array()) s.fail("clips", "expected a list of clips");
+        if (clips == s.json().end() || !clips->is_array())
+            s.fail("clips", "expected a list of clips");
         for (std::size_t i = 0; i < clips->size(); ++i) {
-            FieldReader c((*clips)[i], s.file(), s.path(), "animator.clips[" + std::to_string(i) + "].");
+            FieldReader c((*clips)[i], s.file(), s.path(),
+                          "animator.clips[" + std::to_string(i) + "].");
             AnimationClip clip;
             clip.name = c.string("name");
             clip.frames = c.strings("frames");
@@ -179,7 +185,8 @@ class Builder {
             if (clip.name.empty()) c.fail("name", "every clip needs a name");
             if (clip.frames.empty()) c.fail("frames", "a clip needs at least one frame");
             for (const auto& f : clip.frames)
-                if (!collection->find(f)) c.fail("frames", "no sprite \"" + f + "\" in the collection");
+                if (!collection->find(f))
+                    c.fail("frames", "no sprite \"" + f + "\" in the collection");
             a->clips.push_back(std::move(clip));
         }
         a->default_clip = s.string("default", a->clips.empty() ? "" : a->clips.front().name);
@@ -231,8 +238,10 @@ void make(World& world, Pending& p, GameObject* parent, std::vector<GameObject*>
     obj.set_local_scale(p.scale);
     obj.set_active(p.active);
     out.push_back(&obj);
-    for (auto& c : p.components) obj.add_component(std::move(c));
-    for (auto& child : p.children) make(world, child, &obj, out);
+    for (auto& c : p.components)
+        obj.add_component(std::move(c));
+    for (auto& child : p.children)
+        make(world, child, &obj, out);
 }
 
 } // namespace
@@ -254,7 +263,8 @@ std::vector<GameObject*> build_scene(Engine& engine, const nlohmann::json& scene
         roots.push_back(b.object((*it)[i], "objects[" + std::to_string(i) + "]"));
     if (before_make) before_make();
     std::vector<GameObject*> out;
-    for (auto& p : roots) make(engine.world(), p, nullptr, out);
+    for (auto& p : roots)
+        make(engine.world(), p, nullptr, out);
     return out;
 }
 

@@ -16,7 +16,8 @@ GameObject::~GameObject() = default;
 
 Affine GameObject::local_to_world() const {
     Affine m = local_transform();
-    for (const GameObject* p = parent_; p; p = p->parent_) m = p->local_transform().then(m);
+    for (const GameObject* p = parent_; p; p = p->parent_)
+        m = p->local_transform().then(m);
     return m;
 }
 
@@ -31,7 +32,8 @@ void GameObject::set_position(Vec3 world) {
 
 float GameObject::rotation_z() const {
     float r = local_rotation_.z;
-    for (const GameObject* p = parent_; p; p = p->parent_) r += p->local_rotation_.z;
+    for (const GameObject* p = parent_; p; p = p->parent_)
+        r += p->local_rotation_.z;
     return r;
 }
 
@@ -149,7 +151,8 @@ void World::destroy(GameObject& obj) {
     if (obj.destroyed_) return;
     obj.destroyed_ = true;
     doomed_.push_back(&obj);
-    for (GameObject* child : obj.children_) destroy(*child);
+    for (GameObject* child : obj.children_)
+        destroy(*child);
 }
 
 void World::keep_across_loads(GameObject& obj) {
@@ -178,7 +181,8 @@ void World::erase(GameObject& obj) {
         auto& sib = obj.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &obj), sib.end());
     }
-    for (GameObject* child : obj.children_) child->parent_ = nullptr;
+    for (GameObject* child : obj.children_)
+        child->parent_ = nullptr;
     unindex_name(obj);
     order_.erase(std::remove(order_.begin(), order_.end(), &obj), order_.end());
     objects_.erase(obj.id_);
@@ -200,7 +204,8 @@ void World::flush() {
     std::vector<GameObject*> doomed;
     doomed.swap(doomed_);
     // Children were marked after their parents; erase deepest first.
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) erase(**it);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        erase(**it);
 }
 
 void World::clear_scene() {

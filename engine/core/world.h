@@ -72,7 +72,10 @@ class World {
     std::vector<Component*> removed_components_;
 };
 
-template <class T> concept HasTypeName = requires { T::kType; };
+template <class T>
+concept HasTypeName = requires {
+    T::kType;
+};
 
 template <class T> T& GameObject::require() const {
     if (T* t = get<T>()) return *t;

@@ -57,16 +57,17 @@ void build_render_list(Engine& engine, RenderList& out) {
                 if (!t->def() || t->color.a <= 0) continue;
                 const float ppu = t->collection()->pixels_per_unit;
                 e.order = t->order;
-                e.item.sprite = quad(*obj, t->def()->art,
-                                     {t->dimensions.x / ppu, t->dimensions.y / ppu},
-                                     t->def()->pivot, t->color);
+                e.item.sprite =
+                    quad(*obj, t->def()->art, {t->dimensions.x / ppu, t->dimensions.y / ppu},
+                         t->def()->pivot, t->color);
                 e.item.sprite.tiled = true;
                 e.item.sprite.tile_width = t->def()->size.x;
                 e.item.sprite.tile_height = t->def()->size.y;
             } else if (auto* s = dynamic_cast<Sprite*>(c.get())) {
                 if (!s->def() || s->color.a <= 0) continue;
                 e.order = s->order;
-                e.item.sprite = quad(*obj, s->def()->art, s->def()->size, s->def()->pivot, s->color);
+                e.item.sprite =
+                    quad(*obj, s->def()->art, s->def()->size, s->def()->pivot, s->color);
             } else if (auto* r = dynamic_cast<SpriteRenderer*>(c.get())) {
                 if (r->color.a <= 0) continue;
                 e.order = r->order;
@@ -85,8 +86,12 @@ void build_render_list(Engine& engine, RenderList& out) {
                 for (const Spark& sp : sparks) {
                     Entry pe{p->order, at.z, index, {}};
                     pe.item.kind = DrawItem::Kind::Particle;
-                    pe.item.particle = {at.x + sp.x, at.y + sp.y, sp.size, sp.rotation_deg,
-                                        {sp.r, sp.g, sp.b, sp.a}, sp.shape};
+                    pe.item.particle = {at.x + sp.x,
+                                        at.y + sp.y,
+                                        sp.size,
+                                        sp.rotation_deg,
+                                        {sp.r, sp.g, sp.b, sp.a},
+                                        sp.shape};
                     entries.push_back(std::move(pe));
                 }
                 continue;
@@ -102,7 +107,8 @@ void build_render_list(Engine& engine, RenderList& out) {
         return a.index < b.index;
     });
     out.items.reserve(entries.size());
-    for (auto& e : entries) out.items.push_back(std::move(e.item));
+    for (auto& e : entries)
+        out.items.push_back(std::move(e.item));
 }
 
 } // namespace lm

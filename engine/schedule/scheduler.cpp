@@ -9,8 +9,7 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 } // namespace
 
-void Scheduler::call_later(const GameObject& target, std::string step, double now,
-                           double seconds) {
+void Scheduler::call_later(const GameObject& target, std::string step, double now, double seconds) {
     calls_.push_back({target.id(), std::move(step), now + seconds, next_order_++});
 }
 
@@ -23,7 +22,8 @@ void Scheduler::take_due_calls(double now, std::vector<DueCall>& out) {
     std::sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    for (Call& c : due) out.push_back({c.target, std::move(c.step)});
+    for (Call& c : due)
+        out.push_back({c.target, std::move(c.step)});
 }
 
 void Scheduler::run(Component& owner, Sequence seq, double now, std::uint64_t frame) {

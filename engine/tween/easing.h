@@ -106,6 +106,7 @@ struct Named {
     Fn fn;
 };
 
+// clang-format off
 inline constexpr Named kAll[] = {
     {"linear", linear},
     {"easeInQuad", in_quad},       {"easeOutQuad", out_quad},       {"easeInOutQuad", in_out_quad},
@@ -119,6 +120,7 @@ inline constexpr Named kAll[] = {
     {"easeInElastic", in_elastic}, {"easeOutElastic", out_elastic}, {"easeInOutElastic", in_out_elastic},
     {"easeInBounce", in_bounce},   {"easeOutBounce", out_bounce},   {"easeInOutBounce", in_out_bounce},
 };
+// clang-format on
 
 inline std::optional<Fn> by_name(std::string_view name) {
     for (const Named& n : kAll)

@@ -74,9 +74,12 @@ bool TweenSystem::paused(const GameObject& obj, TweenKind kind) const {
 
 static Vec3 read(const GameObject& obj, TweenKind kind, Space space) {
     switch (kind) {
-    case TweenKind::Move: return space == Space::World ? obj.position() : obj.local_position();
-    case TweenKind::Scale: return obj.local_scale();
-    case TweenKind::Rotate: return obj.local_rotation();
+    case TweenKind::Move:
+        return space == Space::World ? obj.position() : obj.local_position();
+    case TweenKind::Scale:
+        return obj.local_scale();
+    case TweenKind::Rotate:
+        return obj.local_rotation();
     }
     return {};
 }
@@ -100,7 +103,9 @@ void TweenSystem::apply(Tween& t, float e) {
     Vec3 v = read(*t.obj, t.plan.kind, t.plan.space);
     const Vec3 f = t.from, to = t.plan.to;
     // At the end the target is reached exactly: from + (to - from) * 1 may miss it by a bit.
-    auto mix = [e](float from, float target) { return e == 1.0f ? target : from + (target - from) * e; };
+    auto mix = [e](float from, float target) {
+        return e == 1.0f ? target : from + (target - from) * e;
+    };
     if (a & axis::X) v.x = mix(f.x, to.x);
     if (a & axis::Y) v.y = mix(f.y, to.y);
     if (a & axis::Z) v.z = mix(f.z, to.z);
@@ -111,8 +116,12 @@ void TweenSystem::apply(Tween& t, float e) {
         else
             t.obj->set_local_position(v);
         break;
-    case TweenKind::Scale: t.obj->set_local_scale(v); break;
-    case TweenKind::Rotate: t.obj->set_local_rotation(v); break;
+    case TweenKind::Scale:
+        t.obj->set_local_scale(v);
+        break;
+    case TweenKind::Rotate:
+        t.obj->set_local_rotation(v);
+        break;
     }
 }
 

@@ -58,10 +58,18 @@ class Player {
         using K = Command::Kind;
         Vec2 at{c.x, c.y};
         switch (c.kind) {
-        case K::Wait: wait_until_ = engine_.time() + c.seconds; break;
-        case K::Press: engine_.pointer_down(at); break;
-        case K::Move: engine_.pointer_move(at); break;
-        case K::Release: engine_.pointer_up(); break;
+        case K::Wait:
+            wait_until_ = engine_.time() + c.seconds;
+            break;
+        case K::Press:
+            engine_.pointer_down(at);
+            break;
+        case K::Move:
+            engine_.pointer_move(at);
+            break;
+        case K::Release:
+            engine_.pointer_up();
+            break;
         case K::Tap:
             engine_.pointer_down(at);
             release_next_ = true;
@@ -88,7 +96,9 @@ class Player {
             --glide_left_;
             break;
         }
-        case K::Back: engine_.back_key_released(); break;
+        case K::Back:
+            engine_.back_key_released();
+            break;
         case K::Dump:
             if (trace_) trace_->dump(c.name);
             break;
@@ -117,13 +127,12 @@ RunResult run(Engine& engine, const RunOptions& options, Trace* trace) {
         stop = true;
         result.end = missing ? RunResult::End::SceneMissing : RunResult::End::BadContent;
         result.status = missing ? 0 : 3;
-        result.message = missing ? "scene " + std::to_string(index) + " is not built yet"
-                                 : error;
+        result.message = missing ? "scene " + std::to_string(index) + " is not built yet" : error;
     };
     static const std::vector<Command> kNoScript;
     Player player(engine, options.script ? *options.script : kNoScript, trace, options.fps);
     const double dt = 1.0 / options.fps;
-    const double limit = options.seconds                         ? *options.seconds
+    const double limit = options.seconds                          ? *options.seconds
                          : (options.script || options.until_quit) ? 1e300
                                                                   : 30.0;
     while (!stop) {

@@ -9,8 +9,10 @@ namespace lm::headless {
 namespace {
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -26,16 +28,16 @@ bool parse_number(std::string_view word, double& out) {
 struct Syntax {
     std::string_view word;
     Command::Kind kind;
-    int numbers;    // how many numbers follow
-    bool has_name;  // the rest of the line is an object name
+    int numbers;   // how many numbers follow
+    bool has_name; // the rest of the line is an object name
 };
 
 constexpr Syntax kSyntax[] = {
-    {"wait", Command::Kind::Wait, 1, false},     {"press", Command::Kind::Press, 2, false},
-    {"move", Command::Kind::Move, 2, false},     {"release", Command::Kind::Release, 0, false},
-    {"glide", Command::Kind::Glide, 3, false},   {"tap", Command::Kind::Tap, 2, false},
+    {"wait", Command::Kind::Wait, 1, false},       {"press", Command::Kind::Press, 2, false},
+    {"move", Command::Kind::Move, 2, false},       {"release", Command::Kind::Release, 0, false},
+    {"glide", Command::Kind::Glide, 3, false},     {"tap", Command::Kind::Tap, 2, false},
     {"press-on", Command::Kind::PressOn, 0, true}, {"tap-on", Command::Kind::TapOn, 0, true},
-    {"back", Command::Kind::Back, 0, false},     {"dump", Command::Kind::Dump, 0, true},
+    {"back", Command::Kind::Back, 0, false},       {"dump", Command::Kind::Dump, 0, true},
 };
 
 } // namespace

@@ -13,7 +13,8 @@ void Trace::write(std::string_view type, nlohmann::json fields) {
     j["frame"] = engine_.frame_count();
     j["t"] = engine_.time();
     j["type"] = type;
-    for (auto& [k, v] : fields.items()) j[k] = v;
+    for (auto& [k, v] : fields.items())
+        j[k] = v;
     out_ << j.dump() << '\n';
 }
 
@@ -53,10 +54,12 @@ nlohmann::json describe(const GameObject& obj) {
         j["order"] = r->order;
         j["size"] = {r->size.x, r->size.y};
     }
-    if (const auto* t = obj.get<TiledSprite>()) j["dimensions"] = {t->dimensions.x, t->dimensions.y};
+    if (const auto* t = obj.get<TiledSprite>())
+        j["dimensions"] = {t->dimensions.x, t->dimensions.y};
     j["parent"] = obj.parent() ? nlohmann::json(obj.parent()->name()) : nlohmann::json(nullptr);
     j["children"] = nlohmann::json::array();
-    for (const GameObject* c : obj.children()) j["children"].push_back(c->name());
+    for (const GameObject* c : obj.children())
+        j["children"].push_back(c->name());
     j["active"] = obj.active();
     j["components"] = nlohmann::json::array();
     for (const auto& c : obj.components())

@@ -71,6 +71,7 @@ const std::array<PlacementRule, 6> Scene4Drag::kRules = [] {
         std::array<Effect, 8> effects;
         std::string_view step;
     };
+    // clang-format off
     constexpr Row rows[] = {
         {"wall", {-0.0816f, -1.174f}, {-4.98f, -2.74f, 4.77f, 0.12f}, {0.01319f, -1.171f, 0}, 7,
          {fx("ts"), fx("tsk")}, "nextWall"},
@@ -85,6 +86,7 @@ const std::array<PlacementRule, 6> Scene4Drag::kRules = [] {
         {"L2", {4.47f, 0.3f}, {3.82f, -2.68f, 4.92f, 0.14f}, {4.52f, -1.2f, 0}, 5,
          {fx("ts6"), fx("End"), fx("tsk")}, "nxt"},
     };
+    // clang-format on
     std::array<PlacementRule, 6> out{};
     for (std::size_t i = 0; i < out.size(); ++i) {
         const Row& r = rows[i];

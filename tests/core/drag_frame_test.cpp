@@ -16,8 +16,10 @@ class WallsFixture : public WorldFixture {
     void SetUp() override {
         GameObject& arrow = sprite("Arrow", {0.14f, 2.24f, 0}, false, 80);
         arrow.get<Sprite>()->color = kHidden;
-        for (const char* c : {"click", "tsk", "End"}) cue(c);
-        for (const char* b : {"ts", "ts2", "ts3", "ts4", "ts5", "ts6"}) burst(b);
+        for (const char* c : {"click", "tsk", "End"})
+            cue(c);
+        for (const char* b : {"ts", "ts2", "ts3", "ts4", "ts5", "ts6"})
+            burst(b);
         GameObject& walls = engine.world().create("Walls");
         float x = -8;
         for (const char* p : {"wall", "LeftW", "RightW", "BW1", "L1", "L2"}) {
@@ -53,7 +55,7 @@ class WallsFixture : public WorldFixture {
 };
 
 TEST_F(WallsFixture, ReleasedExactlyOnTheZoneEdgeJumpsBackAndKeepsOrder60) {
-    press(0.1223f, 0.8f); // on the piece's pivot: the grab offset is zero
+    press(0.1223f, 0.8f);    // on the piece's pivot: the grab offset is zero
     drag_to(0.1223f, 0.12f); // y equals the zone's maxY: strict bounds, not inside
     EXPECT_NE(obj("wall").get<game::Scene4Drag>(), nullptr);
     EXPECT_FLOAT_EQ(obj("wall").position().y, 0.12f);
@@ -91,7 +93,8 @@ TEST_F(WallsFixture, DragThroughTheZoneDropsAtTheFirstFrameInsideAndStaysPut) {
     // End of that frame: the drag component and the collider are gone.
     EXPECT_EQ(obj("wall").get<game::Scene4Drag>(), nullptr);
     EXPECT_EQ(obj("wall").get<BoxCollider>(), nullptr);
-    for (const auto& c : obj("wall").components()) EXPECT_NE(c->type_name(), "Scene4Drag");
+    for (const auto& c : obj("wall").components())
+        EXPECT_NE(c->type_name(), "Scene4Drag");
     // The next piece is on its way (nextWall ran), and the finger no longer moves "wall".
     EXPECT_TRUE(engine.tweens().running(obj("LeftW"), TweenKind::Move));
     drag_to(3, 3);
@@ -157,12 +160,25 @@ class ChainDrag final : public game::DragComponent<ChainDrag> {
     static constexpr std::string_view kType = "ChainDrag";
     static constexpr game::DragSettings kSettings{.controller = "Chain"};
     static constexpr std::array<game::PlacementRule, 2> kRules{{
-        {.part = "p", .flag = &GameManager::R1, .arrow_on_press = Vec2{0, 2},
-         .zone = {-1, -1, 1, 1}, .slot = {3, 0, 0}, .order = 5, .effects = {game::fx("tsk")},
-         .step = "first", .supply = {-3, 0, 0}, .arrow_on_release = Vec2{-3, 2}},
-        {.part = "p", .flag = &GameManager::R2, .arrow_on_press = Vec2{0, 2},
-         .zone = {2, -1, 4, 1}, .slot = {3, 2, 0}, .order = 6, .step = "second",
-         .supply = {3, 0, 0}, .arrow_on_release = Vec2{3, 2}},
+        {.part = "p",
+         .flag = &GameManager::R1,
+         .arrow_on_press = Vec2{0, 2},
+         .zone = {-1, -1, 1, 1},
+         .slot = {3, 0, 0},
+         .order = 5,
+         .effects = {game::fx("tsk")},
+         .step = "first",
+         .supply = {-3, 0, 0},
+         .arrow_on_release = Vec2{-3, 2}},
+        {.part = "p",
+         .flag = &GameManager::R2,
+         .arrow_on_press = Vec2{0, 2},
+         .zone = {2, -1, 4, 1},
+         .slot = {3, 2, 0},
+         .order = 6,
+         .step = "second",
+         .supply = {3, 0, 0},
+         .arrow_on_release = Vec2{3, 2}},
     }};
 };
 

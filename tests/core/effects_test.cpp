@@ -16,7 +16,8 @@ TEST_F(WorldFixture, DownArrowPlacesShowsAndBobsDownToDepthMinus3) {
     EXPECT_FLOAT_EQ(arrow.position().x, 1);
     frames();
     int effects = 0;
-    for (const auto& c : arrow.components()) effects += c->type_name() == "DownArrowEffect";
+    for (const auto& c : arrow.components())
+        effects += c->type_name() == "DownArrowEffect";
     EXPECT_EQ(effects, 1);
     EXPECT_EQ(arrow.get<game::LeftArrowEffect>(), nullptr);
     float lowest = 2, deepest = 0;

@@ -37,7 +37,8 @@ class Recorder final : public EngineObserver {
     }
     long count(const std::string& e) const {
         long n = 0;
-        for (const auto& x : events) n += x == e;
+        for (const auto& x : events)
+            n += x == e;
         return n;
     }
     std::vector<std::string> only(const std::string& prefix) const {
@@ -54,7 +55,8 @@ class WorldFixture : public ::testing::Test {
         game::GameManager::ResetForTests();
         engine.add_observer(rec);
         collection.name = "test";
-        collection.sprites.push_back({"piece", "art/none.svg", {1, 1}, {0.5f, 0.5f}, Box{{0, 0}, {1, 1}}});
+        collection.sprites.push_back(
+            {"piece", "art/none.svg", {1, 1}, {0.5f, 0.5f}, Box{{0, 0}, {1, 1}}});
         collection.sprites.push_back({"plain", "art/none.svg", {1, 1}, {0.5f, 0.5f}, std::nullopt});
     }
 
@@ -82,7 +84,8 @@ class WorldFixture : public ::testing::Test {
         return o;
     }
     void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.frame(1.0 / 60);
+        for (int i = 0; i < n; ++i)
+            engine.frame(1.0 / 60);
     }
     void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 

@@ -19,7 +19,8 @@ TEST_F(WorldFixture, BackgroundMusicSurvivesTwoLoadsOfItsSceneWithoutARestart) {
     engine.load_scene(7);
     frames(2);
     int music = 0;
-    for (GameObject* o : engine.world().objects()) music += o->name() == "Music";
+    for (GameObject* o : engine.world().objects())
+        music += o->name() == "Music";
     EXPECT_EQ(music, 1);
     EXPECT_EQ(&engine.find("Music"), first);
     EXPECT_EQ(&game::BgSoundController::Instance()->object(), first);
