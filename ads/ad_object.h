@@ -24,17 +24,23 @@ class AdObject {
     const std::string& unit_id() const { return core_->unit; }
     bool is_destroyed() const { return core_->destroyed; }
 
+    void load(const AdRequest& request);
+    void show();
+    // Detaches every handler and tells the SDK; later calls do nothing. Safe to repeat.
+    void destroy();
+
+    Event<>& on_loaded() { return events().loaded; }
+    Event<std::string>& on_failed_to_load() { return events().failed_to_load; }
+    Event<>& on_opening() { return events().opening; }
+    Event<>& on_closed() { return events().closed; }
+
   protected:
     AdObject(Sdk& sdk, AdKind kind, std::string_view unit_id, BannerSize size,
              BannerPosition position);
     // Destroys the ad, so nothing queued for it is ever delivered.
     ~AdObject();
 
-    void load(const AdRequest& request);
-    void show();
     void hide();
-    // Detaches every handler and tells the SDK; later calls do nothing. Safe to repeat.
-    void destroy();
     bool is_loaded() const { return !core_->destroyed && core_->loaded; }
     AdEvents& events() { return core_->events; }
 

@@ -11,16 +11,9 @@ class BannerView : public detail::AdObject {
                BannerPosition position = BannerPosition::Bottom)
         : AdObject(sdk, AdKind::Banner, unit_id, size, position) {}
 
-    using AdObject::destroy;
     using AdObject::hide;
-    using AdObject::load;
-    using AdObject::show;
 
-    Event<>& on_loaded() { return events().loaded; }
-    Event<std::string>& on_failed_to_load() { return events().failed_to_load; }
     // The player tapped the banner: opening, leaving application, then closed on return.
-    Event<>& on_opening() { return events().opening; }
-    Event<>& on_closed() { return events().closed; }
     Event<>& on_leaving_application() { return events().leaving_application; }
 };
 

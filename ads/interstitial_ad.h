@@ -11,15 +11,8 @@ class InterstitialAd : public detail::AdObject {
         : AdObject(sdk, AdKind::Interstitial, unit_id, BannerSize::Standard,
                    BannerPosition::Bottom) {}
 
-    using AdObject::destroy;
     using AdObject::is_loaded;
-    using AdObject::load;
-    using AdObject::show;
 
-    Event<>& on_loaded() { return events().loaded; }
-    Event<std::string>& on_failed_to_load() { return events().failed_to_load; }
-    Event<>& on_opening() { return events().opening; }
-    Event<>& on_closed() { return events().closed; }
     Event<>& on_leaving_application() { return events().leaving_application; }
 };
 

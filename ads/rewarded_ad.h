@@ -10,17 +10,10 @@ class RewardedAd : public detail::AdObject {
     RewardedAd(Sdk& sdk, std::string_view unit_id)
         : AdObject(sdk, AdKind::Rewarded, unit_id, BannerSize::Standard, BannerPosition::Bottom) {}
 
-    using AdObject::destroy;
     using AdObject::is_loaded;
-    using AdObject::load;
-    using AdObject::show;
 
-    Event<>& on_loaded() { return events().loaded; }
-    Event<std::string>& on_failed_to_load() { return events().failed_to_load; }
-    Event<>& on_opening() { return events().opening; }
     Event<std::string>& on_failed_to_show() { return events().failed_to_show; }
     Event<Reward>& on_earned_reward() { return events().earned_reward; }
-    Event<>& on_closed() { return events().closed; }
 };
 
 } // namespace lm::ads
