@@ -9,21 +9,15 @@ void AudioSource::awake() {
 }
 
 void AudioSource::play() {
-    playing_ = true;
-    time_ = 0;
+    playhead_.start();
     engine().notify_sound(*this, true);
 }
 
 void AudioSource::stop() {
-    if (!playing_) return;
-    playing_ = false;
+    if (!playhead_.stop()) return;
     engine().notify_sound(*this, false);
 }
 
-void AudioSource::advance(double dt) {
-    if (!playing_) return;
-    time_ += dt;
-    if (!loop && time_ >= length) playing_ = false; // ran out by itself
-}
+void AudioSource::advance(double dt) { playhead_.advance(dt, length, loop); }
 
 } // namespace lm

@@ -2,6 +2,7 @@
 // A sound cue's player as engine state: the mixer in a window backend follows it, and headless
 // runs behave the same. A cue that does not loop stops by itself when its length has passed.
 #include "engine/core/component.h"
+#include "engine/core/playhead.h"
 
 #include <string>
 #include <string_view>
@@ -22,13 +23,12 @@ class AudioSource final : public Component {
     void awake() override;
     void play(); // restarts when already playing
     void stop(); // only reports when something was playing
-    bool is_playing() const { return playing_; }
-    double time() const { return time_; }
+    bool is_playing() const { return playhead_.playing(); }
+    double time() const { return playhead_.time(); }
     void advance(double dt); // engine: once a frame
 
   private:
-    bool playing_ = false;
-    double time_ = 0;
+    Playhead playhead_;
 };
 
 } // namespace lm

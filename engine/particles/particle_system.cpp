@@ -9,23 +9,17 @@ void ParticleSystem::awake() {
 }
 
 void ParticleSystem::play() {
-    playing_ = true;
-    time_ = 0;
+    playhead_.start();
     // A new pattern each play, the same in every run.
     seed_ = object().id() * 2654435761u + (++plays_) * 40503u;
     engine().notify_particles(*this, true);
 }
 
 void ParticleSystem::stop() {
-    if (!playing_) return;
-    playing_ = false;
+    if (!playhead_.stop()) return;
     engine().notify_particles(*this, false);
 }
 
-void ParticleSystem::advance(double dt) {
-    if (!playing_) return;
-    time_ += dt;
-    if (!loop && time_ >= length) playing_ = false;
-}
+void ParticleSystem::advance(double dt) { playhead_.advance(dt, length, loop); }
 
 } // namespace lm

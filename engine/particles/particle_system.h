@@ -2,6 +2,7 @@
 // A particle burst as engine state: playing, and for how long. A window backend draws its
 // sparks from the definition, the seed and the time since play.
 #include "engine/core/component.h"
+#include "engine/core/playhead.h"
 
 #include <cstdint>
 #include <string>
@@ -23,14 +24,13 @@ class ParticleSystem final : public Component {
     void awake() override;
     void play(); // restarts when already playing
     void stop(); // only reports when something was playing
-    bool is_playing() const { return playing_; }
-    double time() const { return time_; }
+    bool is_playing() const { return playhead_.playing(); }
+    double time() const { return playhead_.time(); }
     std::uint32_t seed() const { return seed_; }
     void advance(double dt);
 
   private:
-    bool playing_ = false;
-    double time_ = 0;
+    Playhead playhead_;
     std::uint32_t seed_ = 0;
     std::uint32_t plays_ = 0;
 };
