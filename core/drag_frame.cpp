@@ -1,16 +1,10 @@
 #include "core/drag_frame.h"
 
+#include "core/effects.h"
 #include "core/hint_arrow.h"
 #include "engine/sprite/sprite.h"
 
 namespace lm::game {
-
-namespace {
-Vec3 pointer_world(const Engine& e) {
-    const Vec2 p = e.pointer();
-    return {p.x, p.y, 0}; // the pointer at screen depth 0 (screenPoint.z)
-}
-} // namespace
 
 bool DragFrame::applies(const PlacementRule& r) const {
     return r.part == object().name() && (!r.flag || GameManager::Instance().*r.flag);
@@ -43,8 +37,8 @@ void DragFrame::on_pointer_drag() {
     const Vec3 p = pointer_world(engine()) + offset;
     object().set_position({p.x, p.y, settings().depth});
     for (const PlacementRule& r : rules()) {
-        if (r.part != object().name() || !r.zone.contains(object().position())) continue;
-        if (r.flag && !(GameManager::Instance().*r.flag)) continue;
+        // Flags as the steps of earlier drops in this event left them.
+        if (!applies(r) || !r.zone.contains(object().position())) continue;
         if (r.rub)
             rub(r);
         else

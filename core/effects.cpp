@@ -15,14 +15,11 @@ void LeftArrowEffect::start() {
 }
 
 void ArrowEffect::start() {
-    TweenSpec s;
-    s.kind = TweenKind::Scale;
-    s.axes = axis::X;
-    s.to = {0.98f, 1, 1};
-    s.speed = 0.1f;
-    s.ease = ease::linear;
-    s.loop = LoopMode::PingPong;
-    engine().tweens().start(object(), std::move(s));
+    engine()
+        .tween(object(), TweenKind::Scale, axis::X, {0.98f, 1, 1})
+        .speed(0.1f)
+        .ease(ease::linear)
+        .ping_pong();
 }
 
 void ButtonEffect::start() {
@@ -32,12 +29,10 @@ void ButtonEffect::start() {
     engine().rotate_z(object(), -5).speed(45).ease(ease::linear).ping_pong();
 }
 
-namespace {
 Vec3 pointer_world(const Engine& e) {
     const Vec2 p = e.pointer();
-    return {p.x, p.y, 0};
+    return {p.x, p.y, 0}; // the pointer at screen depth 0 (screenPoint.z)
 }
-} // namespace
 
 void Drag::on_pointer_down() {
     offset = object().position() - pointer_world(engine());

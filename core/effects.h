@@ -6,6 +6,10 @@
 #include <functional>
 #include <string_view>
 
+namespace lm {
+class Engine;
+}
+
 namespace lm::game {
 
 // Bobs its object 0.2 units down and back, for ever, reaching depth -3 at the low end.
@@ -40,6 +44,9 @@ class ButtonEffect final : public Component {
     std::string_view type_name() const override { return kType; }
     void start() override;
 };
+
+// The pointer in the world at depth 0, as drags convert it (their screenPoint.z is 0).
+Vec3 pointer_world(const Engine& engine);
 
 // A general drag: the object follows the pointer at depth 0; others subscribe to its events.
 class Drag final : public Component {

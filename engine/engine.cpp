@@ -43,10 +43,12 @@ std::string Engine::current_step() const {
     return step_stack_.empty() ? std::string("(no step)") : step_stack_.back();
 }
 
-void Engine::fault(const Fault& f) {
-    log("fault: missing " + f.missing() + " in " + f.step());
+void Engine::fault(const Fault& f) { report_fault(f.missing(), f.step()); }
+
+void Engine::report_fault(const std::string& missing, const std::string& step) {
+    log("fault: missing " + missing + " in " + step);
     for (auto* o : observers_)
-        o->on_fault(f.missing(), f.step());
+        o->on_fault(missing, step);
 }
 
 void Engine::guard(std::string_view context, const std::function<void()>& fn) {
@@ -76,41 +78,31 @@ int Engine::call_step(GameObject& target, std::string_view step) {
         throw;
     }
     step_stack_.resize(depth - 1);
-    if (ran == 0) {
-        const std::string what = "step " + std::string(step) + " on \"" + target.name() + "\"";
-        log("fault: missing " + what + " in " + current_step());
-        for (auto* o : observers_)
-            o->on_fault(what, current_step());
-    }
+    if (ran == 0)
+        report_fault("step " + std::string(step) + " on \"" + target.name() + "\"", current_step());
     return ran;
 }
 
 // ---------------------------------------------------------------- tween helpers
 
-TweenBuilder Engine::move(GameObject& obj, Vec2 to) {
-    return move_axes(obj, axis::XY, {to.x, to.y, 0});
-}
-TweenBuilder Engine::move(GameObject& obj, Vec3 to) { return move_axes(obj, axis::XYZ, to); }
-TweenBuilder Engine::move_axes(GameObject& obj, std::uint8_t axes, Vec3 to) {
+TweenBuilder Engine::tween(GameObject& obj, TweenKind kind, std::uint8_t axes, Vec3 to) {
     TweenSpec s;
-    s.kind = TweenKind::Move;
+    s.kind = kind;
     s.axes = axes;
     s.to = to;
     return TweenBuilder(tweens_, obj, std::move(s));
 }
+TweenBuilder Engine::move(GameObject& obj, Vec2 to) {
+    return tween(obj, TweenKind::Move, axis::XY, {to.x, to.y, 0});
+}
+TweenBuilder Engine::move(GameObject& obj, Vec3 to) {
+    return tween(obj, TweenKind::Move, axis::XYZ, to);
+}
 TweenBuilder Engine::scale(GameObject& obj, Vec2 to) {
-    TweenSpec s;
-    s.kind = TweenKind::Scale;
-    s.axes = axis::XY;
-    s.to = {to.x, to.y, 1};
-    return TweenBuilder(tweens_, obj, std::move(s));
+    return tween(obj, TweenKind::Scale, axis::XY, {to.x, to.y, 1});
 }
 TweenBuilder Engine::rotate_z(GameObject& obj, float degrees) {
-    TweenSpec s;
-    s.kind = TweenKind::Rotate;
-    s.axes = axis::Z;
-    s.to = {0, 0, degrees};
-    return TweenBuilder(tweens_, obj, std::move(s));
+    return tween(obj, TweenKind::Rotate, axis::Z, {0, 0, degrees});
 }
 
 void Engine::call_later(GameObject& target, std::string step, double seconds) {
@@ -142,8 +134,8 @@ void Engine::do_load(int index) {
     try {
         const auto j = read_json_file(*file, shown);
         made = build_scene(*this, j, shown, settings, [this] {
-            world_.clear_scene();
-            tweens_in_scene_reset();
+            world_.clear_scene();   // the old scene's tweens and sequences go with its objects
+            pointer_queue_.clear(); // presses meant for the old scene
             loading_ = true;
         });
         loading_ = false;
@@ -168,12 +160,6 @@ void Engine::do_load(int index) {
     }
     for (auto* o : observers_)
         o->on_scene_loaded(index);
-}
-
-void Engine::tweens_in_scene_reset() {
-    // Objects of the old scene took their tweens with them; nothing else to do here, but the
-    // pointer no longer holds anything.
-    pointer_queue_.clear();
 }
 
 void Engine::component_added(Component& c) {

@@ -86,9 +86,10 @@ class Engine {
 
     // --- tweens, delayed calls, sequences ---
     TweenSystem& tweens() { return tweens_; }
-    TweenBuilder move(GameObject& obj, Vec2 to); // x and y
-    TweenBuilder move(GameObject& obj, Vec3 to); // x, y and z
-    TweenBuilder move_axes(GameObject& obj, std::uint8_t axes, Vec3 to);
+    // A tween of one kind where only `axes` (axis::X | ...) move towards `to`.
+    TweenBuilder tween(GameObject& obj, TweenKind kind, std::uint8_t axes, Vec3 to);
+    TweenBuilder move(GameObject& obj, Vec2 to);  // x and y
+    TweenBuilder move(GameObject& obj, Vec3 to);  // x, y and z
     TweenBuilder scale(GameObject& obj, Vec2 to); // x and y
     TweenBuilder rotate_z(GameObject& obj, float degrees);
     void stop_tweens(GameObject& obj) { tweens_.stop(obj); }
@@ -144,7 +145,7 @@ class Engine {
     void run_media();
     void run_triggers();
     void fault(const Fault& f);
-    void tweens_in_scene_reset();
+    void report_fault(const std::string& missing, const std::string& step);
 
     Content* content_;
     World world_;

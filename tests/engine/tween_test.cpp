@@ -33,7 +33,7 @@ TEST_F(TweenTest, OnlyTheNamedAxesChangeAndTheTargetIsReachedExactlyAtTheEnd) {
          {3.3f, -4.1f, 7}},
         {"move y alone",
          [](Engine& e, GameObject& o) {
-             e.move_axes(o, axis::Y, {9, 0.7f, 9}).time(1);
+             e.tween(o, TweenKind::Move, axis::Y, {9, 0.7f, 9}).time(1);
          },
          [](const GameObject& o) { return o.position(); },
          {1, 0.7f, 7}},
