@@ -40,14 +40,23 @@ void Scheduler::run(Component& owner, Sequence seq, double now, std::uint64_t fr
         return;
     }
     sequences_.push_back({&owner, h, now, frame});
-    step(sequences_.back(), now, frame);
+    start_wait(sequences_.back(), now, frame);
 }
 
-void Scheduler::step(Running& r, double now, std::uint64_t frame) {
-    auto& p = r.handle.promise();
-    r.resume_at = now + p.wait_seconds;
+void Scheduler::start_wait(Running& r, double now, std::uint64_t frame) {
+    r.resume_at = now + r.handle.promise().wait_seconds;
     r.waited_frame = frame;
-    p.waiting = false;
+}
+
+void Scheduler::end(Running& r) {
+    if (r.handle) r.handle.destroy();
+    r.handle = {};
+}
+
+void Scheduler::sweep() {
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
+                                    [](const Running& r) { return !r.handle; }),
+                     sequences_.end());
 }
 
 void Scheduler::resume_due(double now, std::uint64_t frame,
@@ -55,13 +64,11 @@ void Scheduler::resume_due(double now, std::uint64_t frame,
                            const std::function<void(const std::function<void()>&)>& guard) {
     // Sequences started while resuming are appended and wait for the next frame.
     const std::size_t n = sequences_.size();
-    std::vector<std::size_t> finished;
     for (std::size_t i = 0; i < n; ++i) {
         Running& r = sequences_[i];
         if (!r.handle) continue;
         if (r.ended || !alive(*r.owner)) {
-            r.handle.destroy();
-            r.handle = {};
+            end(r);
             continue;
         }
         if (r.waited_frame >= frame || now + kTimeSlack < r.resume_at) continue;
@@ -69,24 +76,19 @@ void Scheduler::resume_due(double now, std::uint64_t frame,
         guard([&] {
             h.resume();
             if (auto error = h.promise().error) {
-                h.promise().error = nullptr;
-                h.destroy();
-                sequences_[i].handle = {};
+                end(sequences_[i]);
                 std::rethrow_exception(error);
             }
         });
         Running& again = sequences_[i]; // the vector may have grown during the resume
         if (!again.handle) continue;
         if (again.handle.done() || again.ended) {
-            again.handle.destroy();
-            again.handle = {};
+            end(again);
             continue;
         }
-        step(again, now, frame);
+        start_wait(again, now, frame);
     }
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
-                                    [](const Running& r) { return !r.handle; }),
-                     sequences_.end());
+    sweep();
 }
 
 void Scheduler::end_sequences_under(const GameObject& obj) {
@@ -97,13 +99,8 @@ void Scheduler::end_sequences_under(const GameObject& obj) {
 
 void Scheduler::forget_component(const Component& c) {
     for (Running& r : sequences_)
-        if (r.owner == &c && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
-                                    [](const Running& r) { return !r.handle; }),
-                     sequences_.end());
+        if (r.owner == &c) end(r);
+    sweep();
 }
 
 void Scheduler::forget_object(const GameObject& obj) {
@@ -114,7 +111,7 @@ void Scheduler::forget_object(const GameObject& obj) {
 
 void Scheduler::clear() {
     for (Running& r : sequences_)
-        if (r.handle) r.handle.destroy();
+        end(r);
     sequences_.clear();
     calls_.clear();
 }

@@ -55,7 +55,11 @@ class Scheduler {
         std::uint64_t waited_frame;
         bool ended = false; // destroyed at its next turn: it may be the one running now
     };
-    void step(Running& r, double now, std::uint64_t frame);
+    // Notes the wait the sequence has just reached.
+    static void start_wait(Running& r, double now, std::uint64_t frame);
+    // Destroys the coroutine; the entry is swept out by sweep().
+    static void end(Running& r);
+    void sweep();
 
     std::vector<Call> calls_;
     std::vector<Running> sequences_;

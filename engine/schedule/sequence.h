@@ -35,7 +35,6 @@ class Sequence {
   public:
     struct promise_type {
         double wait_seconds = 0;
-        bool waiting = false;
         std::exception_ptr error;
 
         Sequence get_return_object() {
@@ -73,10 +72,7 @@ class Sequence {
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const noexcept {
-        h.promise().wait_seconds = seconds;
-        h.promise().waiting = true;
-    }
+    void await_suspend(Sequence::Handle h) const noexcept { h.promise().wait_seconds = seconds; }
     void await_resume() const noexcept {}
 };
 
