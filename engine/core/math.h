@@ -63,17 +63,16 @@ struct Affine {
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty), 1 / sz, -tz / sz};
     }
     Vec3 apply_inverse(Vec3 p) const {
-        const float det = a * d - b * c;
-        if (det == 0 || sz == 0) return p;
+        const float k = det();
+        if (k == 0 || sz == 0) return p;
         const float x = p.x - tx, y = p.y - ty;
-        return {(d * x - c * y) / det, (-b * x + a * y) / det, (p.z - tz) / sz};
+        return {(d * x - c * y) / k, (-b * x + a * y) / k, (p.z - tz) / sz};
     }
     float rotation_deg() const { return std::atan2(b, a) / kDegToRad; }
     Vec2 scale() const {
-        const float det = a * d - b * c;
         const float sx = std::sqrt(a * a + b * b);
         const float sy = std::sqrt(c * c + d * d);
-        return {sx, det < 0 ? -sy : sy};
+        return {sx, det() < 0 ? -sy : sy};
     }
 };
 

@@ -51,8 +51,9 @@ void build_render_list(Engine& engine, RenderList& out) {
     for (GameObject* obj : engine.world().objects()) {
         ++index;
         if (obj->destroyed() || !obj->active()) continue;
+        const Vec3 at = obj->position();
         for (const auto& c : obj->components()) {
-            Entry e{0, obj->position().z, index, {}};
+            Entry e{0, at.z, index, {}};
             if (auto* t = dynamic_cast<TiledSprite*>(c.get())) {
                 if (!t->def() || t->color.a <= 0) continue;
                 const float ppu = t->collection()->pixels_per_unit;
@@ -73,7 +74,6 @@ void build_render_list(Engine& engine, RenderList& out) {
                 e.order = r->order;
                 e.item.sprite = quad(*obj, r->art, r->size, r->pivot, r->color);
             } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
-                if (!p->is_playing() && (p->loop || p->time() >= p->length)) continue;
                 if (!p->is_playing()) continue;
                 const ParticleBurst* burst = nullptr;
                 try {
@@ -82,7 +82,6 @@ void build_render_list(Engine& engine, RenderList& out) {
                     continue;
                 }
                 sample_burst(*burst, p->seed(), p->time(), sparks);
-                const Vec3 at = obj->position();
                 for (const Spark& sp : sparks) {
                     Entry pe{p->order, at.z, index, {}};
                     pe.item.kind = DrawItem::Kind::Particle;
