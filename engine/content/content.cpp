@@ -76,9 +76,7 @@ SpriteCollection parse_sprite_collection(const nlohmann::json& j, const std::str
         if (s.has("collider")) {
             const auto& cj = s.json()["collider"];
             if (cj.is_boolean()) {
-                if (cj.get<bool>())
-                    d.collider =
-                        Box{{(0.5f - d.pivot.x) * d.size.x, (0.5f - d.pivot.y) * d.size.y}, d.size};
+                if (cj.get<bool>()) d.collider = d.picture_box();
             } else {
                 FieldReader cr = s.child("collider");
                 d.collider = Box{cr.vec2("center", {0, 0}), cr.vec2("size", d.size)};

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace lm {
@@ -40,12 +42,10 @@ class Builder {
         if (p.name.empty()) r.fail("name", "every object needs a name");
         const std::string here = path + " \"" + p.name + "\"";
         FieldReader o(j, file_, here);
-        for (const auto& [key, value] : j.items()) {
-            bool known = false;
-            for (auto k : kObjectKeys)
-                known = known || k == key;
-            if (!known) o.fail(key, "unknown field");
-        }
+        for (const auto& [key, value] : j.items())
+            if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) ==
+                std::end(kObjectKeys))
+                o.fail(key, "unknown field");
         p.position = o.vec3("position", {});
         if (o.has("rotation")) {
             if (j["rotation"].is_number())
@@ -123,12 +123,7 @@ class Builder {
             if (!cj.get<bool>()) return;
             if (!def)
                 o.fail("collider", "true takes the sprite's collider, but there is no sprite");
-            if (def->collider)
-                c->box = *def->collider;
-            else
-                c->box =
-                    Box{{(0.5f - def->pivot.x) * def->size.x, (0.5f - def->pivot.y) * def->size.y},
-                        def->size};
+            c->box = def->collider.value_or(def->picture_box());
         } else {
             FieldReader r = o.child("collider");
             c->box.center = r.vec2("center", {0, 0});

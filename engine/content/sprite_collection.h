@@ -21,6 +21,11 @@ struct SpriteDef {
     Vec2 size{1, 1};
     Vec2 pivot{0.5f, 0.5f}; // 0..1 from the left and bottom edges
     std::optional<Box> collider;
+
+    // The box that covers the sprite's picture, whatever its pivot.
+    Box picture_box() const {
+        return {{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y}, size};
+    }
 };
 
 struct SpriteCollection {
