@@ -1,5 +1,7 @@
 #include "engine/audio/sound_cue.h"
 
+#include "engine/content/definition_reader.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -28,64 +30,24 @@ constexpr double kMaxFreq = 20000;
 constexpr double kMaxLoopLength = 60;
 constexpr int kMaxRepeat = 1000;
 
-// Reads the optional fields of one JSON object, recording the first problem as
-// "<path>.<field>: <reason>".
-class FieldReader {
+// The cue's own kinds of field on top of the shared reads.
+class CueReader : public DefinitionReader {
   public:
-    FieldReader(const json& object, std::string path, std::string& error)
-        : object_(object), path_(std::move(path)), error_(error) {}
-
-    bool ok() const { return error_.empty(); }
-    bool has(std::string_view key) const { return object_.contains(key); }
-    std::string name(std::string_view key) const {
-        return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
-    }
-    bool fail(std::string_view key, std::string_view reason) {
-        if (ok()) error_ = name(key) + ": " + std::string(reason);
-        return false;
-    }
-
-    template <std::size_t N> bool only(const std::array<std::string_view, N>& allowed) {
-        for (const auto& [key, value] : object_.items()) {
-            if (key.starts_with('_')) continue;
-            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-                return fail(key, "unknown field");
-        }
-        return true;
-    }
-
-    // A number within [lo, hi]; when absent the default stays.
-    bool number(std::string_view key, double& out, double lo, double hi) {
-        if (!has(key)) return true;
-        const json& v = object_.at(key);
-        if (!v.is_number()) return fail(key, "must be a number");
-        const double x = v.get<double>();
-        if (!(x >= lo && x <= hi)) return fail(key, range_text(lo, hi));
-        out = x;
-        return true;
-    }
+    using DefinitionReader::DefinitionReader;
 
     bool integer(std::string_view key, int& out, int lo, int hi) {
         if (!has(key)) return true;
-        const json& v = object_.at(key);
+        const json& v = at(key);
         if (!v.is_number_integer()) return fail(key, "must be a whole number");
         const auto x = v.get<long long>();
-        if (x < lo || x > hi) return fail(key, range_text(lo, hi));
+        if (x < lo || x > hi) return fail(key, "must be between " + bounds(lo, hi));
         out = static_cast<int>(x);
-        return true;
-    }
-
-    bool boolean(std::string_view key, bool& out) {
-        if (!has(key)) return true;
-        const json& v = object_.at(key);
-        if (!v.is_boolean()) return fail(key, "must be true or false");
-        out = v.get<bool>();
         return true;
     }
 
     // Hz as a number, or a note name such as "C#5".
     bool frequency(std::string_view key, double& out) {
-        const json& v = object_.at(key);
+        const json& v = at(key);
         if (v.is_string()) {
             const auto hz = note_frequency(v.get<std::string>());
             if (!hz) return fail(key, "unknown note '" + v.get<std::string>() + "'");
@@ -101,7 +63,7 @@ class FieldReader {
 
     bool waveform(std::string_view key, Waveform& out) {
         if (!has(key)) return true;
-        const json& v = object_.at(key);
+        const json& v = at(key);
         if (!v.is_string()) return fail(key, "must be a string");
         const auto text = v.get<std::string>();
         for (const auto& [name, wave] : kWaveNames) {
@@ -112,21 +74,6 @@ class FieldReader {
         }
         return fail(key, "unknown waveform '" + text + "'");
     }
-
-  private:
-    static std::string range_text(double lo, double hi) {
-        auto text = [](double x) {
-            std::string s = std::to_string(x);
-            s.erase(s.find_last_not_of('0') + 1);
-            if (s.ends_with('.')) s.pop_back();
-            return s;
-        };
-        return "must be between " + text(lo) + " and " + text(hi);
-    }
-
-    const json& object_;
-    std::string path_;
-    std::string& error_;
 };
 
 std::optional<CueNote> parse_note(const json& j, const std::string& path, std::string& error) {
@@ -134,7 +81,7 @@ std::optional<CueNote> parse_note(const json& j, const std::string& path, std::s
         error = path + ": must be an object";
         return std::nullopt;
     }
-    FieldReader f(j, path, error);
+    CueReader f(j, path, error);
     CueNote n;
     // Each read keeps only the first problem, so the reads can simply run in order.
     f.only(kNoteFields);
@@ -194,7 +141,7 @@ std::optional<SoundCue> parse_sound_cue(const nlohmann::json& j, std::string& er
         error = "cue: must be an object";
         return std::nullopt;
     }
-    FieldReader f(j, "", error);
+    CueReader f(j, "", error);
     SoundCue cue;
     f.only(kCueFields);
     f.number("volume", cue.volume, 0, 1);

@@ -1,5 +1,7 @@
 #include "engine/content/fields.h"
 
+#include "engine/content/hex_color.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -82,35 +84,11 @@ Vec2 FieldReader::vec2(std::string_view key, Vec2 fallback) const {
     return {(*v)[0].get<float>(), (*v)[1].get<float>()};
 }
 
-std::optional<Color> parse_color_string(std::string_view s) {
-    if (s.size() != 7 && s.size() != 9) return std::nullopt;
-    if (s[0] != '#') return std::nullopt;
-    auto hex = [&](std::size_t i) -> int {
-        int v = 0;
-        for (std::size_t k = i; k < i + 2; ++k) {
-            const char c = s[k];
-            v *= 16;
-            if (c >= '0' && c <= '9')
-                v += c - '0';
-            else if (c >= 'a' && c <= 'f')
-                v += c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                v += c - 'A' + 10;
-            else
-                return -1;
-        }
-        return v;
-    };
-    const int r = hex(1), g = hex(3), b = hex(5), a = s.size() == 9 ? hex(7) : 255;
-    if (r < 0 || g < 0 || b < 0 || a < 0) return std::nullopt;
-    return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
-}
-
 Color FieldReader::color(std::string_view key, Color fallback) const {
     const auto* v = get(key);
     if (!v) return fallback;
     if (v->is_string()) {
-        if (auto c = parse_color_string(v->get<std::string>())) return *c;
+        if (auto c = parse_hex_color(v->get<std::string>())) return *c;
         fail(key, "expected a colour like \"#RRGGBB\" or [r, g, b, a]");
     }
     if (!v->is_array() || v->size() != 4) fail(key, "expected a colour [r, g, b, a]");

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,6 +56,5 @@ class FieldReader {
 
 // Reads a whole JSON file; a ContentError when it is missing or not JSON.
 nlohmann::json read_json_file(const std::string& path, const std::string& shown_name);
-std::optional<Color> parse_color_string(std::string_view s);
 
 } // namespace lm

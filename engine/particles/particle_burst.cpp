@@ -1,5 +1,8 @@
 #include "engine/particles/particle_burst.h"
 
+#include "engine/content/definition_reader.h"
+#include "engine/content/hex_color.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -20,65 +23,25 @@ constexpr std::array<std::string_view, 19> kFields{
 // A cap on live sparks per burst, so a typo cannot stall a frame.
 constexpr double kMaxLiveSparks = 2000;
 
-// Reads the optional fields of the burst object, recording the first problem as
-// "<field>: <reason>"; later reads after a problem change nothing that is returned.
-class FieldReader {
+// The burst's own kinds of field on top of the shared reads.
+class BurstReader : public DefinitionReader {
   public:
-    FieldReader(const json& object, std::string& error) : object_(object), error_(error) {}
-
-    bool ok() const { return error_.empty(); }
-    bool has(std::string_view key) const { return object_.contains(key); }
-    bool fail(std::string_view key, std::string_view reason) {
-        if (ok()) error_ = std::string(key) + ": " + std::string(reason);
-        return false;
-    }
-
-    void only_known() {
-        for (const auto& [key, value] : object_.items()) {
-            if (key.starts_with('_')) continue;
-            if (std::find(kFields.begin(), kFields.end(), key) == kFields.end())
-                fail(key, "unknown field");
-        }
-    }
-
-    template <typename T> void number(std::string_view key, T& out, double lo, double hi) {
-        if (!has(key)) return;
-        const json& v = object_.at(key);
-        if (!v.is_number()) {
-            fail(key, "must be a number");
-            return;
-        }
-        const double x = v.get<double>();
-        if (!(x >= lo && x <= hi)) {
-            fail(key, "must be between " + text(lo) + " and " + text(hi));
-            return;
-        }
-        out = static_cast<T>(x);
-    }
+    BurstReader(const json& object, std::string& error) : DefinitionReader(object, "", error) {}
 
     void integer(std::string_view key, int& out, int lo, int hi) {
         if (!has(key)) return;
-        const json& v = object_.at(key);
+        const json& v = at(key);
         if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi) {
-            fail(key, "must be a whole number between " + text(lo) + " and " + text(hi));
+            fail(key, "must be a whole number between " + bounds(lo, hi));
             return;
         }
         out = v.get<int>();
     }
 
-    void boolean(std::string_view key, bool& out) {
-        if (!has(key)) return;
-        if (!object_.at(key).is_boolean()) {
-            fail(key, "must be true or false");
-            return;
-        }
-        out = object_.at(key).get<bool>();
-    }
-
     // [a, b] with lo <= a <= b <= hi, or one number for both.
     void range(std::string_view key, ValueRange& out, double lo, double hi) {
         if (!has(key)) return;
-        const json& v = object_.at(key);
+        const json& v = at(key);
         const bool pair = v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
         if (!pair && !v.is_number()) {
             fail(key, "must be a number or [min, max]");
@@ -87,7 +50,7 @@ class FieldReader {
         const double a = pair ? v[0].get<double>() : v.get<double>();
         const double b = pair ? v[1].get<double>() : a;
         if (!(a >= lo && b <= hi)) {
-            fail(key, "must lie between " + text(lo) + " and " + text(hi));
+            fail(key, "must lie between " + bounds(lo, hi));
             return;
         }
         if (a > b) {
@@ -101,7 +64,7 @@ class FieldReader {
     void choice(std::string_view key, E& out,
                 const std::array<std::pair<std::string_view, E>, N>& names) {
         if (!has(key)) return;
-        const json& v = object_.at(key);
+        const json& v = at(key);
         const std::string s = v.is_string() ? v.get<std::string>() : v.dump();
         for (const auto& [name, value] : names) {
             if (name == s) {
@@ -111,37 +74,15 @@ class FieldReader {
         }
         fail(key, "unknown " + std::string(key) + " '" + s + "'");
     }
-
-  private:
-    static std::string text(double x) {
-        std::string s = std::to_string(x);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.ends_with('.')) s.pop_back();
-        return s;
-    }
-
-    const json& object_;
-    std::string& error_;
 };
 
 std::optional<SparkColour> parse_colour(std::string_view text) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    std::array<float, 4> channel{1, 1, 1, 1};
-    for (std::size_t i = 0; 1 + 2 * i < text.size(); ++i) {
-        const int hi = hex(text[1 + 2 * i]), lo = hex(text[2 + 2 * i]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        channel[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    return SparkColour{channel[0], channel[1], channel[2], channel[3]};
+    const auto c = parse_hex_color(text);
+    if (!c) return std::nullopt;
+    return SparkColour{c->r, c->g, c->b, c->a};
 }
 
-void read_colours(const json& j, FieldReader& f, std::vector<SparkColour>& out) {
+void read_colours(const json& j, BurstReader& f, std::vector<SparkColour>& out) {
     if (!f.has("colours")) return;
     const json& list = j.at("colours");
     if (!list.is_array() || list.empty()) {
@@ -174,9 +115,9 @@ std::optional<ParticleBurst> parse_particle_burst(const nlohmann::json& j, std::
     constexpr std::array<std::pair<std::string_view, SparkShape>, 2> kShapes{
         {{"dot", SparkShape::dot}, {"star", SparkShape::star}}};
 
-    FieldReader f(j, error);
+    BurstReader f(j, error);
     ParticleBurst b;
-    f.only_known();
+    f.only(kFields);
     f.integer("count", b.count, 1, static_cast<int>(kMaxLiveSparks));
     f.number("duration", b.duration, 0.01, 600);
     f.boolean("loop", b.loop);
