@@ -7,7 +7,9 @@
 
 namespace lm {
 
-Content::Content(std::string asset_dir) : asset_dir_(std::move(asset_dir)) {}
+Content::Content(std::string asset_dir)
+    : asset_dir_(std::move(asset_dir)), cues_{"sounds/cues.json", "cue", parse_sound_cue},
+      bursts_{"particles/bursts.json", "burst", parse_particle_burst} {}
 Content::~Content() = default;
 
 std::string Content::path_of(std::string_view relative) const {
@@ -99,53 +101,33 @@ const SpriteCollection& Content::collection(std::string_view name) {
     return ref;
 }
 
-void Content::load_cues() {
-    if (cues_loaded_) return;
-    const std::string shown = "sounds/cues.json";
+template <typename Def> void Content::load(Definitions<Def>& defs) {
+    if (defs.loaded) return;
+    const std::string shown = defs.file;
     const auto j = read_json_file(path_of(shown), shown);
-    if (!j.is_object()) throw ContentError(shown, "", "", "expected an object name -> cue");
+    if (!j.is_object())
+        throw ContentError(shown, "", "", std::string("expected an object name -> ") + defs.kind);
     for (const auto& [name, def] : j.items()) {
         if (!name.empty() && name[0] == '_') continue;
         std::string error;
-        auto cue = parse_sound_cue(def, error);
-        if (!cue) throw ContentError(shown, name, "", error);
-        cues_[name] = std::make_unique<SoundCue>(std::move(*cue));
+        auto parsed = defs.parse(def, error);
+        if (!parsed) throw ContentError(shown, name, "", error);
+        defs.by_name[name] = std::make_unique<Def>(std::move(*parsed));
     }
-    cues_loaded_ = true;
+    defs.loaded = true;
 }
 
-void Content::load_bursts() {
-    if (bursts_loaded_) return;
-    const std::string shown = "particles/bursts.json";
-    const auto j = read_json_file(path_of(shown), shown);
-    if (!j.is_object()) throw ContentError(shown, "", "", "expected an object name -> burst");
-    for (const auto& [name, def] : j.items()) {
-        if (!name.empty() && name[0] == '_') continue;
-        std::string error;
-        auto burst = parse_particle_burst(def, error);
-        if (!burst) throw ContentError(shown, name, "", error);
-        bursts_[name] = std::make_unique<ParticleBurst>(std::move(*burst));
-    }
-    bursts_loaded_ = true;
-}
-
-const SoundCue& Content::cue(std::string_view name) {
-    load_cues();
-    auto it = cues_.find(std::string(name));
-    if (it == cues_.end())
-        throw ContentError("sounds/cues.json", "", "",
-                           "no cue named \"" + std::string(name) + "\"");
+template <typename Def> const Def& Content::find(Definitions<Def>& defs, std::string_view name) {
+    load(defs);
+    auto it = defs.by_name.find(std::string(name));
+    if (it == defs.by_name.end())
+        throw ContentError(defs.file, "", "",
+                           std::string("no ") + defs.kind + " named \"" + std::string(name) + "\"");
     return *it->second;
 }
 
-const ParticleBurst& Content::burst(std::string_view name) {
-    load_bursts();
-    auto it = bursts_.find(std::string(name));
-    if (it == bursts_.end())
-        throw ContentError("particles/bursts.json", "", "",
-                           "no burst named \"" + std::string(name) + "\"");
-    return *it->second;
-}
+const SoundCue& Content::cue(std::string_view name) { return find(cues_, name); }
+const ParticleBurst& Content::burst(std::string_view name) { return find(bursts_, name); }
 
 double Content::cue_length(std::string_view name) { return lm::cue_length(cue(name)); }
 bool Content::cue_loops(std::string_view name) { return cue(name).loop; }
@@ -153,8 +135,8 @@ double Content::burst_length(std::string_view name) { return lm::burst_length(bu
 bool Content::burst_loops(std::string_view name) { return burst(name).loop; }
 
 void Content::preload() {
-    load_cues();
-    load_bursts();
+    load(cues_);
+    load(bursts_);
 }
 
 } // namespace lm

@@ -68,17 +68,24 @@ class Content {
 
   private:
     void load_scene_index() const;
-    void load_cues();
-    void load_bursts();
+    // One file of named definitions, read whole on first use.
+    template <typename Def> struct Definitions {
+        const char* file; // under the asset folder
+        const char* kind; // as errors name it
+        std::optional<Def> (*parse)(const nlohmann::json&, std::string& error);
+        bool loaded = false;
+        std::unordered_map<std::string, std::unique_ptr<Def>> by_name;
+    };
+    template <typename Def> void load(Definitions<Def>& defs);
+    template <typename Def> const Def& find(Definitions<Def>& defs, std::string_view name);
 
     std::string asset_dir_;
     ComponentRegistry registry_;
     mutable bool scene_index_loaded_ = false;
     mutable std::map<int, std::string> scenes_;
     std::unordered_map<std::string, std::unique_ptr<SpriteCollection>> collections_;
-    bool cues_loaded_ = false, bursts_loaded_ = false;
-    std::unordered_map<std::string, std::unique_ptr<SoundCue>> cues_;
-    std::unordered_map<std::string, std::unique_ptr<ParticleBurst>> bursts_;
+    Definitions<SoundCue> cues_;
+    Definitions<ParticleBurst> bursts_;
 };
 
 // Reads a sprite collection file.
