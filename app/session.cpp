@@ -2,13 +2,13 @@
 
 #include "app/game.h"
 #include "engine/content/scene_loader.h"
+#include "engine/content/text_file.h"
 #include "frontend/mob_ads_network.h"
 #include "frontend/settings.h"
 #include "frontend/url_open.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 
 namespace lm::app {
 
@@ -94,15 +94,13 @@ bool Session::prepare(std::string& error) {
         std::fprintf(stderr, "little-mason: %s: %s; no stored preferences are used\n",
                      prefs_file.c_str(), problem.c_str());
     if (options_.script_file) {
-        std::ifstream in(*options_.script_file);
-        if (!in) {
+        const auto text = read_text_file(*options_.script_file);
+        if (!text) {
             error = "cannot read the script " + *options_.script_file;
             return false;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
         headless::ScriptError se;
-        auto script = headless::parse_script(ss.str(), se);
+        auto script = headless::parse_script(*text, se);
         if (!script) {
             error = *options_.script_file + ":" + std::to_string(se.line) + ": " + se.message;
             return false;

@@ -1,11 +1,11 @@
 #include "frontend/prefs.h"
 
+#include "engine/content/text_file.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace lm::game {
 
@@ -29,11 +29,9 @@ StoredPrefs StoredPrefs::parse(std::string_view json_text, std::string& problem)
 }
 
 StoredPrefs StoredPrefs::read_file(const std::string& path, std::string& problem) {
-    std::ifstream in(path);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), problem);
+    const auto text = read_text_file(path);
+    if (!text) return {};
+    return parse(*text, problem);
 }
 
 std::optional<int> StoredPrefs::get(std::string_view key) const {

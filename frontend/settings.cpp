@@ -1,12 +1,12 @@
 #include "frontend/settings.h"
 
+#include "engine/content/text_file.h"
+
 #include "frontend/url_open.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace lm::game {
 
@@ -138,12 +138,9 @@ std::optional<GameSettings> load_settings(const std::string& file,
                                           std::vector<std::string>& warnings, std::string& error) {
     GameSettings s;
     if (!file.empty()) {
-        std::ifstream in(file);
-        if (in) {
-            std::stringstream text;
-            text << in.rdbuf();
+        if (const auto text = read_text_file(file)) {
             SettingsProblem problem;
-            if (auto parsed = parse_settings(text.str(), problem))
+            if (auto parsed = parse_settings(*text, problem))
                 s = std::move(*parsed);
             else
                 warnings.push_back(file + ": " + (problem.key.empty() ? "" : problem.key + ": ") +

@@ -1,11 +1,9 @@
 #include "engine/content/fields.h"
 
 #include "engine/content/hex_color.h"
+#include "engine/content/text_file.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
 
 namespace lm {
 
@@ -104,12 +102,10 @@ FieldReader FieldReader::child(std::string_view key) const {
 }
 
 nlohmann::json read_json_file(const std::string& path, const std::string& shown_name) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(shown_name, "", "", "cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    const auto text = read_text_file(path);
+    if (!text) throw ContentError(shown_name, "", "", "cannot open the file");
     try {
-        return nlohmann::json::parse(ss.str());
+        return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         throw ContentError(shown_name, "", "", std::string("not valid JSON: ") + e.what());
     }

@@ -1,5 +1,7 @@
 #pragma once
 // Runs the real little-mason headless with a script and reads back its trace (test helper).
+#include "engine/content/text_file.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
@@ -10,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,12 +58,7 @@ struct GameRun {
 };
 
 // The whole of a text file (a play script), or "" when it cannot be read.
-inline std::string read_text(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+inline std::string read_text(const std::string& path) { return read_text_file(path).value_or(""); }
 
 // Runs `little-mason --headless <args> --script <script> --trace <tmp>`; with headless false
 // the game opens its window (under SDL_VIDEODRIVER=dummy in tests).
@@ -103,9 +99,7 @@ inline GameRun run_game(const std::string& script, std::vector<std::string> args
     std::ifstream in(trace_file);
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) run.trace.push_back(nlohmann::json::parse(line));
-    std::stringstream ss;
-    ss << std::ifstream(out_file).rdbuf();
-    run.output = ss.str();
+    run.output = read_text(out_file);
     fs::remove_all(dir);
     return run;
 }
