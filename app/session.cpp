@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include "app/game.h"
+#include "core/scene_order.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/text_file.h"
 #include "frontend/mob_ads_network.h"
@@ -131,7 +132,7 @@ bool Session::check_content(std::string& error) {
         error = "no scenes in " + content_.asset_dir() + "/scenes/index.json";
         return false;
     }
-    return first_scene() == 0 || make_kept_objects(error);
+    return first_scene() == game::scene::kTitle || make_kept_objects(error);
 }
 
 bool Session::make_kept_objects(std::string& error) {
@@ -165,8 +166,8 @@ int Session::open() {
 
 int Session::first_scene() const {
     if (options_.scene) return *options_.scene;
-    if (content_.scene_file(0)) return 0;
-    return content_.first_scene().value_or(0);
+    if (content_.scene_file(game::scene::kTitle)) return game::scene::kTitle;
+    return content_.first_scene().value_or(game::scene::kTitle);
 }
 
 int finish(const headless::RunResult& result) {

@@ -1,5 +1,6 @@
 #include "frontend/main_menu.h"
 
+#include "core/scene_order.h"
 #include "engine/content/fields.h"
 #include "engine/core/fault.h"
 #include "engine/input/buttons.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr Vec2 kDialogShown{-0.06f, -0.59f};
 constexpr Vec2 kDialogAway{10.6f, 0};
 constexpr Vec2 kTitleLow{0.03f, 1.1f};
-constexpr int kStage1 = 1;
 } // namespace
 
 std::span<const MainMenu::Step> MainMenu::steps() {
@@ -87,7 +87,7 @@ void MainMenu::update() {
     }
     isOk = false;
     ads(engine()).ShowInterstitial();
-    load_scene(kStage1);
+    load_scene(scene::kStage1);
 }
 
 void MainMenu::clickDown1() {
