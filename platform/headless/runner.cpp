@@ -25,10 +25,7 @@ class Player {
             return true; // a tap's release takes its own frame
         }
         if (glide_left_ > 0) {
-            const float k = static_cast<float>(glide_total_ - glide_left_ + 1) / glide_total_;
-            engine_.pointer_move({glide_from_.x + (glide_to_.x - glide_from_.x) * k,
-                                  glide_from_.y + (glide_to_.y - glide_from_.y) * k});
-            --glide_left_;
+            glide_step();
             return true;
         }
         while (next_ < script_.size()) {
@@ -43,6 +40,14 @@ class Player {
     }
 
   private:
+    // Moves the held pointer one frame's step along the glide.
+    void glide_step() {
+        const float k = static_cast<float>(glide_total_ - glide_left_ + 1) / glide_total_;
+        engine_.pointer_move({glide_from_.x + (glide_to_.x - glide_from_.x) * k,
+                              glide_from_.y + (glide_to_.y - glide_from_.y) * k});
+        --glide_left_;
+    }
+
     bool object_point(const Command& c, Vec2& at) {
         const GameObject* obj = engine_.try_find(c.name);
         if (!obj) {
@@ -89,11 +94,7 @@ class Player {
             const int steps = std::max(1, static_cast<int>(c.seconds * fps_ + 0.5));
             glide_total_ = steps;
             glide_left_ = steps;
-            // The first step moves in this very frame.
-            const float k = 1.0f / steps;
-            engine_.pointer_move({glide_from_.x + (glide_to_.x - glide_from_.x) * k,
-                                  glide_from_.y + (glide_to_.y - glide_from_.y) * k});
-            --glide_left_;
+            glide_step(); // the first step moves in this very frame
             break;
         }
         case K::Back:
