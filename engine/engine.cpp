@@ -175,6 +175,7 @@ void Engine::component_added(Component& c) {
 
 void Engine::frame(double dt) {
     delta_time_ = dt;
+    tweens_.begin_frame(frame_);
     back_this_frame_ = back_queued_;
     back_queued_ = false;
     if (pending_scene_) {
@@ -190,6 +191,7 @@ void Engine::frame(double dt) {
     run_media();
     run_triggers();
     world_.flush();
+    tweens_.end_frame();
     time_ += dt;
     ++frame_;
 }

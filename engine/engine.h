@@ -8,7 +8,9 @@
 //   3. input: queued pointer presses, moves and releases; then a drag event for the held object;
 //   4. per-frame update hooks;
 //   5. timed sequences whose wait is over, then delayed calls that fall due;
-//   6. tweens, then the completion steps of the tweens that finished;
+//   6. tweens, then the completion steps of the tweens that finished; a tween advances from the
+//      frame after the one that started it, so one of T s after D s started in frame F completes
+//      in the first frame at or after F's time + D + T, whichever phase started it;
 //   7. sprite animators (clip ends report here), sound and particle timers, trigger contacts;
 //   8. end of frame: removed components and destroyed objects go.
 // Time since start and the frame's duration are fixed for the whole frame.

@@ -1,8 +1,15 @@
 #include "engine/tween/tween.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lm {
+
+namespace {
+// Elapsed time is a sum of float frame steps; a tween due at 2 s must not slip a frame on
+// rounding (the same slack as delayed calls).
+constexpr double kTimeSlack = 1e-6;
+} // namespace
 
 bool TweenSpec::same_values(const TweenSpec& o) const {
     return kind == o.kind && axes == o.axes && to == o.to && duration == o.duration &&
@@ -29,6 +36,7 @@ void TweenSystem::start(GameObject& obj, TweenSpec plan) {
     t = Tween{};
     t.obj = &obj;
     t.plan = std::move(plan);
+    t.started_frame = frame_;
     t.live = true;
     slot = index;
 }
@@ -129,13 +137,13 @@ void TweenSystem::update(float dt, std::vector<TweenCompletion>& done) {
     const std::size_t n = tweens_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Tween& t = tweens_[i];
-        if (!t.live || t.paused) continue;
+        if (!t.live || t.paused || t.started_frame == frame_) continue;
         t.elapsed += dt;
-        if (t.elapsed < t.plan.delay) continue;
+        if (t.elapsed + kTimeSlack < t.plan.delay) continue;
         if (!t.begun) begin(t);
-        const double run = t.elapsed - t.plan.delay;
+        const double run = std::max(0.0, t.elapsed - t.plan.delay);
         if (t.plan.loop == LoopMode::None) {
-            if (t.duration <= 0 || run >= t.duration) {
+            if (t.duration <= 0 || run + kTimeSlack >= t.duration) {
                 apply(t, 1.0f);
                 if (t.plan.complete_target != 0 && !t.plan.complete_step.empty())
                     done.push_back({t.plan.complete_target, std::move(t.plan.complete_step)});

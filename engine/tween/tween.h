@@ -6,6 +6,10 @@
 //  - an object runs at most one tween of each kind: a new one with other values replaces the
 //    running one (whose completion then never runs); one with identical values is dropped and
 //    the running one kept, so a paused move resumes where it stopped;
+//  - a tween counts time from the frame after the one that started it, whatever started it
+//    (input, a per-frame check, a start step, a completion, a clip end, a delayed call, a timed
+//    sequence): one of T seconds after D seconds started in frame F completes in the frame whose
+//    time is F's time + D + T, not a frame early when it was started before the tween phase;
 //  - a tween's start values are read when its delay has passed;
 //  - completions are collected during the update and run after it, in order.
 #include "engine/core/game_object.h"
@@ -57,6 +61,10 @@ class TweenSystem {
     const TweenSpec* spec_of(const GameObject& obj, TweenKind kind) const;
     bool paused(const GameObject& obj, TweenKind kind) const;
 
+    // Marks the frame now running; tweens started during it wait for the next frame's update.
+    // Tweens started between frames (set-up code, tests) advance in the next frame.
+    void begin_frame(std::uint64_t frame) { frame_ = frame; }
+    void end_frame() { frame_ = kBetweenFrames; }
     // Advances every tween by dt seconds; finished ones append their completion to `done`.
     void update(float dt, std::vector<TweenCompletion>& done);
     void forget(GameObject& obj) { stop(obj); }
@@ -70,6 +78,7 @@ class TweenSystem {
         Vec3 from;
         double elapsed = 0;
         float duration = 0;
+        std::uint64_t started_frame = 0;
         bool live = false;
         bool begun = false;
         bool paused = false;
@@ -80,6 +89,8 @@ class TweenSystem {
 
     std::vector<Tween> tweens_;
     std::vector<std::int32_t> free_;
+    static constexpr std::uint64_t kBetweenFrames = ~std::uint64_t{0};
+    std::uint64_t frame_ = kBetweenFrames;
 };
 
 // Fluent description of one tween; it starts when the builder goes out of scope, at the end of

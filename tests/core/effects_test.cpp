@@ -21,7 +21,8 @@ TEST_F(WorldFixture, DownArrowPlacesShowsAndBobsDownToDepthMinus3) {
     EXPECT_EQ(effects, 1);
     EXPECT_EQ(arrow.get<game::LeftArrowEffect>(), nullptr);
     float lowest = 2, deepest = 0;
-    for (int i = 0; i < 90; ++i) {
+    // 91 frames: the bob starts the frame after down_arrow and is at a low point 90 frames in.
+    for (int i = 0; i < 91; ++i) {
         frames();
         lowest = std::min(lowest, arrow.position().y);
         deepest = std::min(deepest, arrow.position().z);

@@ -207,9 +207,11 @@ TEST(Stage2, WhileTheHammerWaitsForS3TheZoneOfS1DoesNothing) {
     EXPECT_EQ(std::count(fx.begin(), fx.end(), "Hmr"), 2) << "only cycle 1's two bouts";
 }
 
-// After cycle 2 the hammer turns round; it may be taken as soon as the turn ends, 0.5 s in,
-// before its move back (from 1 s) has begun. A first run finds when cycle 2 ends (its last
-// "tsk" comes with HmmrReposition2); a second presses 0.45 s and 0.5 s after that.
+// After cycle 2 the hammer turns round; it may be taken as soon as the turn ends, before its
+// move back (from 1 s) has begun. The turn ends in the frame 0.5 s in, after that frame's input,
+// so the first press that takes is the next frame's. A first run finds when cycle 2 ends (its
+// last "tsk" comes with HmmrReposition2); a second presses 0.45 s and one frame past 0.5 s
+// after that.
 TEST(Stage2, TheHammerAcceptsAPressHalfASecondAfterHmmrReposition2Starts) {
     const std::string cycle2 = play_until("hammer on S4");
     const auto pause = cycle2.rfind("wait 5.2\n"); // after the dump of "S3"
@@ -229,7 +231,7 @@ TEST(Stage2, TheHammerAcceptsAPressHalfASecondAfterHmmrReposition2Starts) {
     const std::string script = cycle2.substr(0, pause) + wait_until(0.45) +
                                "press-on Hmmr\nwait 0.0166\ndump Hmmr\nrelease\n" +
                                "wait 0.0166\n" + "wait " +
-                               std::to_string(0.5 - 0.45 - 2.0 / 60 - 0.004) + "\n" +
+                               std::to_string(0.5 + 1.0 / 60 - 0.45 - 2.0 / 60 - 0.004) + "\n" +
                                "press-on Hmmr\nwait 0.0166\ndump Arrow\ndump Hmmr\n";
     const GameRun run = play(script);
     ASSERT_EQ(run.status, 0) << run.output;
@@ -238,7 +240,7 @@ TEST(Stage2, TheHammerAcceptsAPressHalfASecondAfterHmmrReposition2Starts) {
         if (e["type"] == "log" && e["text"] == "yeshh" && e["t"].get<double>() > reposition)
             takes.push_back(e["t"].get<double>() - reposition);
     ASSERT_EQ(takes.size(), 1u) << "0.45 s in it is not to be taken yet";
-    EXPECT_NEAR(takes[0], 0.5, 1e-6);
+    EXPECT_NEAR(takes[0], 0.5 + 1.0 / 60, 1e-6);
     expect_at(run.object("Arrow"), "world", 3.71, 1.35, -3);
     const auto hammer = run.object("Hmmr");
     EXPECT_EQ(at(hammer, "scale", 0), -1) << "turned round";
