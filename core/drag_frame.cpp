@@ -78,7 +78,7 @@ void DragFrame::drop(const PlacementRule& r) {
     part.remove(*this);
     if (auto* col = part.get<BoxCollider>()) part.remove(*col);
     if (!r.parent_to.empty()) part.set_parent(&obj(r.parent_to));
-    if (!r.adopt.empty()) obj(r.adopt).set_parent(&part);
+    if (!r.adopt.empty()) obj(r.adopt).set_parent(&part, !r.adopt_keeps_local);
     part.set_local_position(r.slot);
     part.require<Sprite>().order = r.order;
     start_effects(r);

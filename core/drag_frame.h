@@ -60,6 +60,8 @@ struct PlacementRule {
     std::optional<Vec2> arrow_on_release; // none: the release leaves the arrow hidden
     std::string_view parent_to;           // the part becomes a child of this object on a drop
     std::string_view adopt;               // this object becomes a child of the part on a drop
+    bool adopt_keeps_local = false; // it keeps its own local position instead of its world one,
+                                    // so the scene places it relative to the part
     std::optional<Rub> rub;
 };
 

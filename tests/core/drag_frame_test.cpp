@@ -221,5 +221,77 @@ TEST_F(ChainFixture, RowsWithAFalseFlagNeitherPressNorDrop) {
     EXPECT_NE(p->get<ChainDrag>(), nullptr);
 }
 
+// A drop that makes another object the part's child: by default it stays where it is drawn;
+// with adopt_keeps_local it keeps its local position, so it lands relative to the part's slot
+// (mirrored with the part) wherever in the zone the drop happened.
+class Holder final : public game::ScriptBehaviour<Holder> {
+  public:
+    static constexpr std::string_view kType = "Holder";
+    static std::span<const Step> steps() {
+        static constexpr Step table[] = {{"held", &Holder::held}};
+        return table;
+    }
+    void held() {}
+};
+
+template <bool KeepLocal> class AdoptDrag final : public game::DragComponent<AdoptDrag<KeepLocal>> {
+  public:
+    static constexpr std::string_view kType = "AdoptDrag";
+    static constexpr game::DragSettings kSettings{.controller = "Holder"};
+    static constexpr std::array<game::PlacementRule, 1> kRules{{
+        {.part = "p",
+         .zone = {-1, -1, 1, 1},
+         .slot = {3, 1, 0},
+         .step = "held",
+         .supply = {-3, 0, 0},
+         .adopt = "e",
+         .adopt_keeps_local = KeepLocal},
+    }};
+};
+
+class AdoptFixture : public WorldFixture {
+  protected:
+    template <bool KeepLocal> void drop_mirrored_part_at(Vec2 inside) {
+        sprite("Arrow", {0, 0, 0}, false);
+        cue("click");
+        engine.world().create("Holder").add<Holder>();
+        p = &sprite("p", {-3, 0, 0});
+        p->set_local_scale({-1, 1, 1});
+        e = &burst("e");
+        e->set_local_position({-0.5f, -0.25f, 0});
+        p->add<AdoptDrag<KeepLocal>>();
+        frames();
+        engine.pointer_down({-3, 0});
+        frames();
+        engine.pointer_move(inside);
+        frames();
+        ASSERT_EQ(e->parent(), p) << "adopted on the drop";
+    }
+    GameObject* p = nullptr;
+    GameObject* e = nullptr;
+};
+
+TEST_F(AdoptFixture, AdoptedObjectKeepsItsLocalPlaceUnderThePartWhenAsked) {
+    for (const Vec2 inside : {Vec2{0, 0}, Vec2{0.9f, -0.9f}}) {
+        SCOPED_TRACE(inside.x);
+        drop_mirrored_part_at<true>(inside);
+        EXPECT_FLOAT_EQ(e->local_position().x, -0.5f);
+        EXPECT_FLOAT_EQ(e->local_position().y, -0.25f);
+        EXPECT_FLOAT_EQ(e->position().x, 3.5f) << "slot plus the mirrored offset";
+        EXPECT_FLOAT_EQ(e->position().y, 0.75f);
+        engine.pointer_up();
+        engine.destroy(*p);
+        engine.destroy(*e);
+        frames();
+    }
+}
+
+TEST_F(AdoptFixture, AdoptedObjectStaysWhereItIsDrawnByDefault) {
+    drop_mirrored_part_at<false>({0.5f, 0.5f});
+    // Joined while the part stood at the drop point, then moved with it to the slot.
+    EXPECT_NEAR(e->position().x, -0.5f + (3 - 0.5f), 1e-5);
+    EXPECT_NEAR(e->position().y, -0.25f + (1 - 0.5f), 1e-5);
+}
+
 } // namespace
 } // namespace lm::testing
