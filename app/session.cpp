@@ -2,6 +2,8 @@
 
 #include "app/game.h"
 #include "core/scene_order.h"
+#include "core/sound.h"
+#include "engine/audio/audio_source.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/text_file.h"
 #include "frontend/mob_ads_network.h"
@@ -69,7 +71,7 @@ void Session::connect_platform() {
     p.open_url = [this, spawn](const std::string& url) {
         std::string why;
         if (game::open_url_on_desktop(url, spawn, why)) return;
-        engine_->log(why);
+        engine_->log(why, LogLevel::Warning);
         std::fprintf(stderr, "little-mason: %s\n", why.c_str());
     };
 }
@@ -77,7 +79,10 @@ void Session::connect_platform() {
 bool Session::prepare(std::string& error) {
     run_.fps = options_.fps;
     run_.seconds = options_.seconds;
-    run_.before_frame = [this](Engine& e) { ads_->begin_frame(e.time()); };
+    run_.before_frame = [this](Engine& e) {
+        ads_->begin_frame(e.time());
+        if (music_due_) start_kept_music();
+    };
 
     std::vector<std::string> warnings;
     auto settings =
@@ -148,7 +153,16 @@ bool Session::make_kept_objects(std::string& error) {
     }
     // Ready before the stage starts: the SDK answers at the first frame.
     if (game::MobAdsNetwork* glue = game::MobAdsNetwork::instance) glue->InitializeAds();
+    music_due_ = true;
     return true;
+}
+
+void Session::start_kept_music() {
+    // At the first frame, when every listener (the window's mixer too) is there.
+    music_due_ = false;
+    game::BgSoundController* kept = game::BgSoundController::Instance();
+    AudioSource* music = kept ? kept->object().get<AudioSource>() : nullptr;
+    if (music && !music->is_playing()) music->play();
 }
 
 int Session::open() {

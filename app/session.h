@@ -43,6 +43,8 @@ class Session {
     // The advertising glue (initialised) and the background music, as a run through the title
     // leaves them, from scenes/kept.json; content without that file gets none.
     bool make_kept_objects(std::string& error);
+    // The kept music plays from the first frame, as it does after the title.
+    void start_kept_music();
     void connect_platform();
 
     const Options& options_;
@@ -53,6 +55,7 @@ class Session {
     std::ofstream trace_file_;
     std::unique_ptr<headless::Trace> trace_;
     headless::RunOptions run_;
+    bool music_due_ = false;
 };
 
 // Prints how the run ended and returns its exit status.

@@ -142,6 +142,8 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
 
     Engine& engine = session.engine();
     engine.platform().quit = [] {};
+    engine.platform().set_fullscreen = [&window](bool on) { window.set_fullscreen(on); };
+    // The desktop window keeps its own shape: no orientation to force.
     engine.load_scene(session.first_scene());
 
     headless::RunOptions run = session.run_options();
@@ -179,6 +181,7 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
         }
     }
     engine.remove_observer(sound);
+    engine.platform().set_fullscreen = nullptr;
     mixer.close();
     window.close();
     return finish(result);

@@ -14,6 +14,7 @@ void register_core(ComponentRegistry& r) {
     r.add<ButtonEffect>();
     r.add<Drag>();
     r.add<BgSoundController>();
+    r.add<SoundController>();
     r.add<ColliderKeeper>();
 }
 

@@ -27,11 +27,14 @@ void BgSoundController::on_destroy() {
 
 SoundController& SoundController::Inst(Engine& engine) {
     if (!instance_) {
-        GameObject& o = engine.world().create("SoundController");
-        engine.keep_across_loads(o);
-        instance_ = &o.add<SoundController>();
+        auto& made = engine.world().create("SoundController").add<SoundController>();
+        if (!instance_) instance_ = &made; // its awake waits while a scene is being built
     }
     return *instance_;
+}
+
+void SoundController::awake() {
+    if (!instance_) instance_ = this;
 }
 
 void SoundController::SoundPlaying(std::string_view SName) {
@@ -42,6 +45,18 @@ void SoundController::SoundPlaying(std::string_view SName) {
 void SoundController::SoundStop(std::string_view SName) {
     AudioSource& a = engine().find(SName).require<AudioSource>();
     if (a.is_playing()) a.stop();
+}
+
+bool SoundController::call_step_with(std::string_view step, std::string_view argument) {
+    if (step == "SoundPlaying") {
+        SoundPlaying(argument);
+        return true;
+    }
+    if (step == "SoundStop") {
+        SoundStop(argument);
+        return true;
+    }
+    return false;
 }
 
 SoundController::~SoundController() {

@@ -28,19 +28,23 @@ class BgSoundController final : public Component {
     static BgSoundController* instance_;
 };
 
-// Starts or stops a sound cue by name; scenes may bind controls to it.
+// Starts or stops a sound cue by name. Scenes may carry it and bind touch buttons to its two
+// steps with the cue's name as the binding's argument. Its object belongs to the current scene.
 class SoundController final : public Component {
   public:
     static constexpr std::string_view kType = "SoundController";
     std::string_view type_name() const override { return kType; }
 
-    // The process-wide instance, made on first use on an object kept across loads.
+    // The instance of this scene: the first one made, else a new object "SoundController".
     static SoundController& Inst(Engine& engine);
 
     void SoundPlaying(std::string_view SName); // only if not already playing
     void SoundStop(std::string_view SName);    // only if playing
 
+    bool call_step_with(std::string_view step, std::string_view argument) override;
+
     ~SoundController() override;
+    void awake() override;
     void on_destroy() override;
 
   private:

@@ -46,7 +46,7 @@ std::string Engine::current_step() const {
 void Engine::fault(const Fault& f) { report_fault(f.missing(), f.step()); }
 
 void Engine::report_fault(const std::string& missing, const std::string& step) {
-    log("fault: missing " + missing + " in " + step);
+    log("fault: missing " + missing + " in " + step, LogLevel::Warning);
     for (auto* o : observers_)
         o->on_fault(missing, step);
 }
@@ -63,6 +63,15 @@ void Engine::guard(std::string_view context, const std::function<void()>& fn) {
 }
 
 int Engine::call_step(GameObject& target, std::string_view step) {
+    return call_step_on(target, step, nullptr);
+}
+
+int Engine::call_step(GameObject& target, std::string_view step, std::string_view argument) {
+    return call_step_on(target, step, &argument);
+}
+
+int Engine::call_step_on(GameObject& target, std::string_view step,
+                         const std::string_view* argument) {
     step_stack_.emplace_back(step);
     const std::size_t depth = step_stack_.size();
     int ran = 0;
@@ -71,8 +80,10 @@ int Engine::call_step(GameObject& target, std::string_view step) {
         std::vector<Component*> snapshot;
         for (const auto& c : target.components())
             snapshot.push_back(c.get());
-        for (Component* c : snapshot)
-            if (!c->removed() && c->call_step(step)) ++ran;
+        for (Component* c : snapshot) {
+            if (c->removed()) continue;
+            if (argument ? c->call_step_with(step, *argument) : c->call_step(step)) ++ran;
+        }
     } catch (...) {
         step_stack_.resize(depth - 1);
         throw;
@@ -419,11 +430,23 @@ float Engine::random_range(float min, float max) {
     return d(rng_);
 }
 
-void Engine::log(std::string_view line) {
+std::string_view to_string(LogLevel level) {
+    switch (level) {
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    case LogLevel::Info:
+        break;
+    }
+    return "info";
+}
+
+void Engine::log(std::string_view line, LogLevel level) {
     if (log_.size() > 20000) log_.erase(log_.begin(), log_.begin() + 10000);
     log_.emplace_back(line);
     for (auto* o : observers_)
-        o->on_log(line);
+        o->on_log_entry(line, level);
 }
 
 void Engine::remove_observer(EngineObserver& o) {

@@ -35,11 +35,17 @@ namespace lm {
 class AudioSource;
 class ParticleSystem;
 
+// How much a line of the debug log matters; the player never sees any of them.
+enum class LogLevel { Info, Warning, Error };
+std::string_view to_string(LogLevel level); // "info", "warning", "error"
+
 // What the engine reports to the outside: traces, the mixer, the window.
 class EngineObserver {
   public:
     virtual ~EngineObserver() = default;
     virtual void on_log(std::string_view) {}
+    // Every line with its level; by default only the text goes on to on_log.
+    virtual void on_log_entry(std::string_view text, LogLevel /*level*/) { on_log(text); }
     virtual void on_sound(const GameObject&, const AudioSource&, bool /*play*/) {}
     virtual void on_particles(const GameObject&, const ParticleSystem&, bool /*play*/) {}
     virtual void on_scene_requested(int /*index*/) {}
@@ -82,6 +88,8 @@ class Engine {
     // --- steps by name ---
     // Calls the step on every component of the object that has it. Returns how many ran.
     int call_step(GameObject& target, std::string_view step);
+    // The same for a step that takes one string argument.
+    int call_step(GameObject& target, std::string_view step, std::string_view argument);
     // Runs fn as one event: a Fault inside it is logged and the event ends there.
     void guard(std::string_view context, const std::function<void()>& fn);
     std::string current_step() const;
@@ -125,7 +133,7 @@ class Engine {
     // --- random numbers, log ---
     void seed(std::uint32_t s) { rng_.seed(s); }
     float random_range(float min, float max); // inclusive of both ends
-    void log(std::string_view line);
+    void log(std::string_view line, LogLevel level = LogLevel::Info);
     const std::vector<std::string>& log_lines() const { return log_; }
 
     void add_observer(EngineObserver& o) { observers_.push_back(&o); }
@@ -146,6 +154,7 @@ class Engine {
     void run_tweens();
     void run_media();
     void run_triggers();
+    int call_step_on(GameObject& target, std::string_view step, const std::string_view* argument);
     void fault(const Fault& f);
     void report_fault(const std::string& missing, const std::string& step);
 

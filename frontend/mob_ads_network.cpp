@@ -97,7 +97,7 @@ void MobAdsNetwork::awake() {
 void MobAdsNetwork::start() {
     if (instance && instance->initialized) return;
     if (PackageName.empty())
-        engine().log("Enter a valid package name in inspector view!");
+        engine().log("Enter a valid package name in inspector view!", LogLevel::Error);
     else
         engine().log("Package Name IS :" + PackageName);
 }

@@ -37,6 +37,10 @@ class Component {
 
     // Runs the step of that name if this component has one.
     virtual bool call_step(std::string_view) { return false; }
+    // Runs the step of that name that takes one string (a scene binding's argument).
+    virtual bool call_step_with(std::string_view /*step*/, std::string_view /*argument*/) {
+        return false;
+    }
 
     GameObject& object() const { return *object_; }
     Engine& engine() const;

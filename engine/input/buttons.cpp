@@ -8,14 +8,23 @@ void TouchButton::on_pointer_down() {
     pressed_ = false;
     if (!enabled) return;
     pressed_ = true;
-    if (!press_step.empty()) engine().call_step(engine().find(target), press_step);
+    call(press_step);
 }
 
 void TouchButton::on_pointer_up() {
     const bool was_pressed = pressed_;
     pressed_ = false;
     if (!enabled || !was_pressed) return;
-    if (!release_step.empty()) engine().call_step(engine().find(target), release_step);
+    call(release_step);
+}
+
+void TouchButton::call(const std::string& step) {
+    if (step.empty()) return;
+    GameObject& t = engine().find(target);
+    if (argument)
+        engine().call_step(t, step, *argument);
+    else
+        engine().call_step(t, step);
 }
 
 void UiButton::on_pointer_up() {

@@ -2,6 +2,7 @@
 // Buttons bound to steps by name. A disabled button ignores presses (and releases).
 #include "engine/core/component.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,12 +17,15 @@ class TouchButton final : public Component {
     std::string target; // object whose components receive the steps
     std::string press_step;
     std::string release_step;
+    // A binding may pass one string to its steps (SoundPlaying "tsk"); none calls them bare.
+    std::optional<std::string> argument;
     bool enabled = true;
 
     void on_pointer_down() override;
     void on_pointer_up() override;
 
   private:
+    void call(const std::string& step);
     bool pressed_ = false;
 };
 

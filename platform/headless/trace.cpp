@@ -18,7 +18,9 @@ void Trace::write(std::string_view type, nlohmann::json fields) {
     out_ << j.dump() << '\n';
 }
 
-void Trace::on_log(std::string_view text) { write("log", {{"text", text}}); }
+void Trace::on_log_entry(std::string_view text, LogLevel level) {
+    write("log", {{"text", text}, {"level", to_string(level)}});
+}
 
 void Trace::on_sound(const GameObject& obj, const AudioSource&, bool play) {
     write("sound", {{"name", obj.name()}, {"action", play ? "play" : "stop"}});

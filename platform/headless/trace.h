@@ -13,7 +13,7 @@ class Trace final : public EngineObserver {
   public:
     Trace(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
 
-    void on_log(std::string_view text) override;
+    void on_log_entry(std::string_view text, LogLevel level) override;
     void on_sound(const GameObject&, const AudioSource&, bool play) override;
     void on_particles(const GameObject&, const ParticleSystem&, bool play) override;
     void on_scene_requested(int index) override;

@@ -297,6 +297,15 @@ InputFrame Window::poll() {
     return frame;
 }
 
+void Window::set_fullscreen(bool on) {
+    if (!is_open() || fullscreen() == on) return;
+    SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::fullscreen() const {
+    return is_open() && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void Window::draw(const RenderList& list) {
     if (!is_open()) return;
     impl_->last = list;

@@ -22,12 +22,16 @@ class Window {
     Window(Window&&) noexcept;
     Window& operator=(Window&&) noexcept;
 
-    // A resizable window (never full screen) with the renderer named by SDL_RENDER_DRIVER if
+    // A resizable window (not full screen) with the renderer named by SDL_RENDER_DRIVER if
     // set, else the best one that works, else SDL's software renderer.
     bool open(const WindowOptions& options, std::string& error);
     bool is_open() const;
 
     InputFrame poll(); // pumps SDL's events
+
+    // Full screen on the window's display, or back to the window it was.
+    void set_fullscreen(bool on);
+    bool fullscreen() const;
 
     void draw(const RenderList& list); // clear, sky, items, letterbox bars
     void present();

@@ -36,6 +36,31 @@ TEST_F(EngineTest, AMissingStepIsLoggedAsAFault) {
     EXPECT_EQ(rec.count("fault step clickDown9 on \"Scene4\" in (no step)"), 1);
 }
 
+// Lines with their level; observers that only know on_log still get every text.
+class Levels final : public EngineObserver {
+  public:
+    Journal lines;
+    void on_log_entry(std::string_view t, LogLevel l) override {
+        lines.push_back(std::string(to_string(l)) + " " + std::string(t));
+    }
+};
+
+TEST_F(EngineTest, LogLinesCarryTheirLevelAndFaultsAreWarnings) {
+    Levels levels;
+    engine.add_observer(levels);
+    engine.log("yeshh");
+    engine.log("careful", LogLevel::Warning);
+    engine.log("Enter a valid package name in inspector view!", LogLevel::Error);
+    engine.call_step(make("Scene4"), "clickDown9");
+    engine.remove_observer(levels);
+    EXPECT_EQ(levels.lines, (Journal{"info yeshh", "warning careful",
+                                     "error Enter a valid package name in inspector view!",
+                                     "warning fault: missing step clickDown9 on \"Scene4\" in "
+                                     "(no step)"}));
+    EXPECT_EQ(rec.count("log careful"), 1);
+    EXPECT_EQ(rec.count("log Enter a valid package name in inspector view!"), 1);
+}
+
 TEST_F(EngineTest, AFaultEndsItsStepThereAndTheNextEventOfTheFrameStillRuns) {
     GameObject& scene = make("Scene4");
     Probe& p = probe(scene, "scene");

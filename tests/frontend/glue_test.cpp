@@ -247,6 +247,39 @@ TEST_F(GlueTest, EveryHandlerWritesItsOwnLine) {
     EXPECT_EQ(events.count("ad banner destroyed lm-test-banner"), 1) << "replaced, not added";
 }
 
+TEST_F(GlueTest, AnIndexOutsideTheListLoadsTheNextUnitOfTheRotation) {
+    const struct {
+        int id;
+        const char* unit; // loaded
+        int counter;      // afterwards
+    } cases[] = {{-1, "unit-b", 1}, {-7, "unit-b", 1}, {3, "unit-b", 1}, {2, "unit-c", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        start(three_units(), with_interstitials({"unit-a", "unit-b", "unit-c"}));
+        run_for(1); // initialised: unit-a loaded, counter 0
+        const std::size_t before = requests(AdKind::Interstitial).size();
+        glue().LoadInterstitial(c.id);
+        const auto after = requests(AdKind::Interstitial);
+        ASSERT_EQ(after.size(), before + 1);
+        EXPECT_EQ(after.back().unit, c.unit);
+        EXPECT_EQ(glue().interstitialCounter, c.counter);
+        end_run();
+    }
+}
+
+TEST_F(GlueTest, ANewRewardedAdDestroysTheOldOneFirst) {
+    start();
+    run_for(1);
+    glue().CreateAndLoadRewardedAd();
+    run_for(0.5);
+    EXPECT_EQ(events.starting("ad rewarded created"),
+              (std::vector<std::string>{"ad rewarded created lm-test-rewarded",
+                                        "ad rewarded created lm-test-rewarded"}));
+    EXPECT_EQ(events.count("ad rewarded destroyed lm-test-rewarded"), 1);
+    EXPECT_EQ(events.count("log RewardedAdLoaded event received"), 2)
+        << "one for each; the first loaded before it was replaced";
+}
+
 TEST_F(GlueTest, RewardedAdCallsSuccessOnTheRewardAndFailWhenItCannotShow) {
     start();
     int success = 0, fail = 0;

@@ -97,6 +97,28 @@ TEST(TitleRun, PlayFillsTheBarShowsTheInterstitialAndLoadsStageOne) {
     EXPECT_TRUE(run.of("fault").empty()) << run.output;
 }
 
+TEST(TitleRun, EveryLogLineCarriesItsLevel) {
+    const GameRun run = run_game(kPlay, {});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const struct {
+        const char* text;
+        const char* level;
+    } cases[] = {
+        {"Enter a valid package name in inspector view!", "error"},
+        {"HandleAdLoaded event received", "info"},
+        {"HandleInterstitialLoaded event received", "info"},
+    };
+    for (const auto& c : cases) {
+        const long at = run.find("log", c.text);
+        ASSERT_GE(at, 0) << c.text;
+        EXPECT_EQ(run.trace[at]["level"], c.level) << c.text;
+    }
+    for (const auto& e : run.of("log")) {
+        const std::string level = e.value("level", "");
+        EXPECT_TRUE(level == "info" || level == "warning" || level == "error") << e.dump();
+    }
+}
+
 TEST(TitleRun, AHeadlessRunIsTheSameEveryTime) {
     const GameRun a = run_game(kPlay, {});
     const GameRun b = run_game(kPlay, {});
@@ -112,6 +134,16 @@ TEST(TitleRun, AStageStartedDirectlyHasTheKeptObjectsAndTheSdkReady) {
     ASSERT_FALSE(glue.value("missing", false));
     EXPECT_EQ(glue["components"], json::array({"MobAdsNetwork"}));
     EXPECT_EQ(run.object("Bgs")["components"], json::array({"AudioSource", "BgSoundController"}));
+    // The music plays as the title leaves it: from the first frame, started once.
+    const auto music = run.of("sound");
+    ASSERT_FALSE(music.empty());
+    EXPECT_EQ(music.front()["name"], "Bgs");
+    EXPECT_EQ(music.front()["action"], "play");
+    EXPECT_EQ(music.front()["frame"], 0);
+    long starts = 0;
+    for (const auto& e : music)
+        starts += e["name"] == "Bgs";
+    EXPECT_EQ(starts, 1);
     const auto lines = lines_of(run);
     // Ready in the first frame, before the stage's start, whose HideBanner finds the banner
     // still loading: it never comes on screen.

@@ -435,6 +435,18 @@ TEST_F(WindowDraw, SavedFrameIsTheLastDrawnEvenAfterPresent) {
     expect_quadrants(read_png(path).value(), 0, 0, kRed, kGreen, kBlue, kYellow);
 }
 
+TEST_F(WindowDraw, LeavesFullScreenWhenAsked) {
+    EXPECT_FALSE(window_.fullscreen());
+    window_.set_fullscreen(false); // already a window: nothing changes
+    EXPECT_FALSE(window_.fullscreen());
+    window_.set_fullscreen(true);
+    window_.poll();
+    ASSERT_TRUE(window_.fullscreen());
+    window_.set_fullscreen(false);
+    window_.poll();
+    EXPECT_FALSE(window_.fullscreen());
+}
+
 TEST(WindowLife, ClosedOrNeverOpenedWindowIsHarmless) {
     Window w;
     EXPECT_FALSE(w.is_open());
@@ -442,6 +454,8 @@ TEST(WindowLife, ClosedOrNeverOpenedWindowIsHarmless) {
     w.draw(RenderList{});
     w.present();
     EXPECT_EQ(w.pixel_width(), 0);
+    w.set_fullscreen(true);
+    EXPECT_FALSE(w.fullscreen());
     w.close();
     w.close();
 }

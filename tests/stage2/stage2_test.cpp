@@ -25,12 +25,13 @@ std::string play_until(const std::string& marker) {
 
 GameRun play(const std::string& script) { return run_game(script, {"--scene", "2"}); }
 
-// Sounds and bursts in order: "name" when started, "name stop" when stopped.
+// Sounds and bursts in order: "name" when started, "name stop" when stopped; the title music
+// that plays on from the first frame is not the stage's.
 std::vector<std::string> effects(const GameRun& run) {
     std::vector<std::string> out;
     for (const auto& e : run.trace) {
         const std::string type = e["type"];
-        if (type != "sound" && type != "particle") continue;
+        if ((type != "sound" && type != "particle") || e["name"] == "Bgs") continue;
         out.push_back(e["name"].get<std::string>() + (e["action"] == "stop" ? " stop" : ""));
     }
     return out;

@@ -18,7 +18,7 @@ TEST(Stage4, PlayedThroughDropsSixPiecesInOrderThenNextAsksForStage5) {
     std::vector<std::string> effects;
     for (const auto& e : run.trace) {
         const std::string type = e["type"];
-        if ((type == "particle" || type == "sound") && e["name"] != "click")
+        if ((type == "particle" || type == "sound") && e["name"] != "click" && e["name"] != "Bgs")
             effects.push_back(e["name"].get<std::string>());
     }
     EXPECT_EQ(effects, (std::vector<std::string>{"ts", "tsk", "ts2", "tsk", "ts3", "tsk", "ts4",
