@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace lm::app {
 
@@ -114,6 +115,14 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    // A screenshot is written at the end of the run: a folder that is not there is found now,
+    // not after the whole run.
+    if (o.screenshot) {
+        const std::filesystem::path folder = std::filesystem::path(*o.screenshot).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+            return error = "--screenshot: there is no folder " + folder.string(), std::nullopt;
     }
     return o;
 }

@@ -112,6 +112,7 @@ bool Session::prepare(std::string& error) {
             return false;
         }
         run_.script = std::move(*script);
+        run_.script_name = *options_.script_file;
     }
     if (options_.trace_file) {
         trace_file_.open(*options_.trace_file);
@@ -194,7 +195,7 @@ int finish(const headless::RunResult& result) {
         std::fprintf(stderr, "little-mason: %s\n", result.message.c_str());
         break;
     case End::ScriptFailed:
-        std::fprintf(stderr, "little-mason: script %s\n", result.message.c_str());
+        std::fprintf(stderr, "little-mason: %s\n", result.message.c_str());
         break;
     case End::Finished:
     case End::Quit:

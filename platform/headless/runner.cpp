@@ -8,8 +8,8 @@ constexpr double kSlack = 1e-9;
 
 class Player {
   public:
-    Player(Engine& e, const std::vector<Command>& script, Trace* trace, int fps)
-        : engine_(e), script_(script), trace_(trace), fps_(fps) {}
+    Player(Engine& e, const std::vector<Command>& script, std::string name, Trace* trace, int fps)
+        : engine_(e), script_(script), name_(std::move(name)), trace_(trace), fps_(fps) {}
 
     bool done() const {
         return next_ >= script_.size() && !release_next_ && glide_left_ == 0 &&
@@ -40,18 +40,30 @@ class Player {
     }
 
   private:
-    // Moves the held pointer one frame's step along the glide.
+    // Moves the held pointer one frame's step along the glide; the last step lands exactly on
+    // the target, so a point on a zone's edge stays on it.
     void glide_step() {
-        const float k = static_cast<float>(glide_total_ - glide_left_ + 1) / glide_total_;
-        engine_.pointer_move({glide_from_.x + (glide_to_.x - glide_from_.x) * k,
-                              glide_from_.y + (glide_to_.y - glide_from_.y) * k});
         --glide_left_;
+        if (glide_left_ == 0) {
+            finger_ = glide_to_;
+        } else {
+            const float k = static_cast<float>(glide_total_ - glide_left_) / glide_total_;
+            finger_ = {glide_from_.x + (glide_to_.x - glide_from_.x) * k,
+                       glide_from_.y + (glide_to_.y - glide_from_.y) * k};
+        }
+        engine_.pointer_move(finger_);
+    }
+
+    void put_finger(Vec2 at) {
+        finger_ = at;
+        engine_.pointer_down(at);
     }
 
     bool object_point(const Command& c, Vec2& at) {
         const GameObject* obj = engine_.try_find(c.name);
         if (!obj) {
-            error_ = "line " + std::to_string(c.line) + ": no object named \"" + c.name + "\"";
+            error_ = name_ + ":" + std::to_string(c.line) + ": no object named " +
+                     quote_token(c.name) + " when the line ran";
             return false;
         }
         const Vec3 p = obj->position();
@@ -67,30 +79,34 @@ class Player {
             wait_until_ = engine_.time() + c.seconds;
             break;
         case K::Press:
-            engine_.pointer_down(at);
+            put_finger(at);
             break;
         case K::Move:
+            finger_ = at;
             engine_.pointer_move(at);
             break;
         case K::Release:
             engine_.pointer_up();
             break;
         case K::Tap:
-            engine_.pointer_down(at);
+            put_finger(at);
             release_next_ = true;
             break;
         case K::PressOn:
             if (!object_point(c, at)) return false;
-            engine_.pointer_down(at);
+            put_finger(at);
             break;
         case K::TapOn:
             if (!object_point(c, at)) return false;
-            engine_.pointer_down(at);
+            put_finger(at);
             release_next_ = true;
             break;
         case K::Glide: {
-            glide_from_ = engine_.pointer();
+            // From where the finger is now, also when it went down in this very frame (the
+            // engine has not seen that press yet).
+            glide_from_ = finger_;
             glide_to_ = at;
+            // c.seconds is at most an hour (the script parser checks), so this fits an int.
             const int steps = std::max(1, static_cast<int>(c.seconds * fps_ + 0.5));
             glide_total_ = steps;
             glide_left_ = steps;
@@ -109,12 +125,13 @@ class Player {
 
     Engine& engine_;
     const std::vector<Command>& script_;
+    std::string name_;
     Trace* trace_;
     int fps_;
     std::size_t next_ = 0;
     double wait_until_ = 0;
     bool release_next_ = false;
-    Vec2 glide_from_, glide_to_;
+    Vec2 finger_, glide_from_, glide_to_;
     int glide_total_ = 0, glide_left_ = 0;
     std::string error_;
 };
@@ -131,7 +148,8 @@ RunResult run(Engine& engine, const RunOptions& options, Trace* trace) {
         result.message = missing ? "scene " + std::to_string(index) + " is not built yet" : error;
     };
     static const std::vector<Command> kNoScript;
-    Player player(engine, options.script ? *options.script : kNoScript, trace, options.fps);
+    Player player(engine, options.script ? *options.script : kNoScript,
+                  options.script_name.empty() ? "script" : options.script_name, trace, options.fps);
     const double dt = 1.0 / options.fps;
     const double limit = options.seconds                          ? *options.seconds
                          : (options.script || options.until_quit) ? 1e300

@@ -13,6 +13,8 @@ namespace lm::headless {
 
 struct RunOptions {
     std::optional<std::vector<Command>> script;
+    std::string script_name; // for messages: "<name>:<line>: ..."
+
     std::optional<double> seconds; // game time limit
     bool until_quit = false;       // no limit without a script (a window left open)
     int fps = 60;

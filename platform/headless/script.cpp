@@ -25,6 +25,29 @@ bool parse_number(std::string_view word, double& out) {
     return end == copy.c_str() + copy.size() && std::isfinite(out);
 }
 
+} // namespace
+
+std::string quote_token(std::string_view token) {
+    constexpr std::size_t kShown = 40;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < token.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(token[i]);
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    out += '"';
+    if (token.size() > kShown) out += " (" + std::to_string(token.size()) + " bytes)";
+    return out;
+}
+
+namespace {
+
 struct Syntax {
     std::string_view word;
     Command::Kind kind;
@@ -61,7 +84,7 @@ std::optional<std::vector<Command>> parse_script(std::string_view text, ScriptEr
         for (const Syntax& s : kSyntax)
             if (s.word == word) syntax = &s;
         if (!syntax) {
-            error = {line_no, "unknown command \"" + std::string(word) + "\""};
+            error = {line_no, "unknown command " + quote_token(word)};
             return std::nullopt;
         }
         Command c{syntax->kind};
@@ -79,7 +102,7 @@ std::optional<std::vector<Command>> parse_script(std::string_view text, ScriptEr
             while (in >> w) {
                 double v = 0;
                 if (!parse_number(w, v)) {
-                    error = {line_no, "\"" + w + "\" is not a number"};
+                    error = {line_no, quote_token(w) + " is not a number"};
                     return std::nullopt;
                 }
                 numbers.push_back(v);
@@ -90,6 +113,13 @@ std::optional<std::vector<Command>> parse_script(std::string_view text, ScriptEr
                 return std::nullopt;
             }
             if (syntax->numbers >= 2) {
+                if (std::fabs(numbers[0]) > kMaxScriptCoordinate ||
+                    std::fabs(numbers[1]) > kMaxScriptCoordinate) {
+                    error = {line_no, "a point lies within ±" +
+                                          std::to_string(static_cast<int>(kMaxScriptCoordinate)) +
+                                          " world units"};
+                    return std::nullopt;
+                }
                 c.x = static_cast<float>(numbers[0]);
                 c.y = static_cast<float>(numbers[1]);
             }
@@ -97,6 +127,12 @@ std::optional<std::vector<Command>> parse_script(std::string_view text, ScriptEr
             if (syntax->kind == Command::Kind::Glide) c.seconds = numbers[2];
             if (c.seconds < 0) {
                 error = {line_no, "a time cannot be negative"};
+                return std::nullopt;
+            }
+            if (c.seconds > kMaxScriptSeconds) {
+                error = {line_no, "a time is at most " +
+                                      std::to_string(static_cast<int>(kMaxScriptSeconds)) +
+                                      " seconds"};
                 return std::nullopt;
             }
         }

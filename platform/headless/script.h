@@ -2,7 +2,8 @@
 // Scripted input for headless runs: one command a line, '#' starts a comment.
 //   wait S | press X Y | move X Y | release | glide X Y S | tap X Y
 //   press-on NAME | tap-on NAME | back | dump NAME
-// Coordinates are world units and reach the game unchanged.
+// Coordinates are world units and reach the game unchanged. Numbers are finite; times are at
+// most kMaxScriptSeconds and coordinates within ±kMaxScriptCoordinate (a line outside is bad).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,13 @@ struct Command {
     std::string name;
     int line = 0;
 };
+
+inline constexpr double kMaxScriptSeconds = 3600;    // one wait or glide: an hour of game time
+inline constexpr double kMaxScriptCoordinate = 1000; // world units; the view is about 11 wide
+
+// A token from a script, quoted for a message: at most 40 characters, anything unprintable or
+// not plain ASCII written as \xNN, so a message stays one readable line.
+std::string quote_token(std::string_view token);
 
 struct ScriptError {
     int line;

@@ -15,7 +15,9 @@ void Trace::write(std::string_view type, nlohmann::json fields) {
     j["type"] = type;
     for (auto& [k, v] : fields.items())
         j[k] = v;
-    out_ << j.dump() << '\n';
+    // Names, addresses and settings can come from outside as any bytes: bytes that are not
+    // UTF-8 are written as U+FFFD rather than ending the run.
+    out_ << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
 void Trace::on_log_entry(std::string_view text, LogLevel level) {

@@ -31,6 +31,17 @@ TEST(CommandLine, StatusTellsHowTheRunEnded) {
          "children[0] \"LeftW\": sprite.collection"},
         {"scene not built yet", "wait 1\n", {"--scene", "77"}, 0, "scene 77 is not built yet"},
         {"a time limit", "wait 100\n", {"--scene", "4", "--seconds", "0.5"}, 0, ""},
+        {"an endless wait", "wait 1e308\n", {"--scene", "4"}, 2, ":1: a time is at most"},
+        {"a screenshot into no folder",
+         "wait 1\n",
+         {"--screenshot", "/nonexistent-lm-folder/shot.png"},
+         2,
+         "there is no folder /nonexistent-lm-folder"},
+        {"press-on names the script",
+         "wait 0.1\npress-on Nobody\n",
+         {"--scene", "4"},
+         2,
+         ".txt:2: no object named \"Nobody\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

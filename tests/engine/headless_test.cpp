@@ -29,6 +29,18 @@ TEST(Script, ABadLineIsNamedByItsNumber) {
         {"wait 1\r\nwait -0.5\r\n", 2, "a time cannot be negative"},
         {"dump\n", 1, "dump needs an object name"},
         {"release\npress-on   # nobody\n", 2, "press-on needs an object name"},
+        // Numbers are finite and within limits: no run for ever, no overflowing step count.
+        {"wait 1e308\n", 1, "a time is at most 3600 seconds"},
+        {"glide 0 0 3e38\n", 1, "a time is at most 3600 seconds"},
+        {"wait 1e400\n", 1, "\"1e400\" is not a number"},
+        {"wait nan\n", 1, "\"nan\" is not a number"},
+        {"press 1e9 0\n", 1, "a point lies within ±1000 world units"},
+        {"tap 0 -1001\n", 1, "a point lies within ±1000 world units"},
+        // Bad tokens are quoted readably: bytes outside printable ASCII escaped, long ones cut.
+        {"jump\xff\x01\n", 1, "unknown command \"jump\\xff\\x01\""},
+        {"wait 1\"2\n", 1, "\"1\\x222\" is not a number"},
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n", 1,
+         "unknown command \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\" (50 bytes)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -135,6 +147,68 @@ wait 0.2
     EXPECT_EQ(sounds[0]["action"], "play");
     EXPECT_EQ(sounds[0]["frame"], 0);
     EXPECT_EQ(events.back()["frame"], 45) << "nothing happened after the release";
+}
+
+// A glide in the frame of its press starts at the press point: the crate never jumps to where
+// an earlier drag left the finger. Its last step lands exactly on the target.
+TEST_F(HeadlessTest, AGlideStartsWhereTheFingerIsNowAndEndsExactlyOnItsPoint) {
+    headless::RunOptions options;
+    headless::ScriptError error{0, ""};
+    options.script =
+        headless::parse_script("wait 0.1\n"
+                               "press -4 -3\nglide -4 -2 0.1\nrelease\n" // a drag on nothing
+                               "wait 0.1\n"
+                               "press 1 0\nglide 0.3 0.7 0.5\nrelease\nwait 0.1\n"
+                               "dump Crate\n",
+                               error);
+    ASSERT_TRUE(options.script);
+    float lowest_x = 10, lowest_y = 10;
+    options.after_frame = [&](Engine& e) {
+        const GameObject* crate = e.try_find("Crate");
+        if (e.time() > 0.3 && crate && e.pointer_held()) {
+            lowest_x = std::min(lowest_x, crate->position().x);
+            lowest_y = std::min(lowest_y, crate->position().y);
+        }
+    };
+    engine.add_observer(trace);
+    ASSERT_EQ(headless::run(engine, options, &trace).status, 0);
+    EXPECT_GE(lowest_x, 0.3f) << "the carry went left of its target";
+    EXPECT_GE(lowest_y, 0.0f) << "the carry went below its press point";
+    std::istringstream in(out.str());
+    nlohmann::json dump;
+    for (std::string line; std::getline(in, line);)
+        if (auto j = nlohmann::json::parse(line); j["type"] == "object") dump = j;
+    EXPECT_EQ(dump["world"][0].get<float>(), 0.3f);
+    EXPECT_EQ(dump["world"][1].get<float>(), 0.7f);
+}
+
+TEST_F(HeadlessTest, APressOnOfANameTheSceneLacksStopsTheRunNamingScriptAndLine) {
+    headless::RunOptions options;
+    headless::ScriptError error{0, ""};
+    options.script = headless::parse_script("wait 0.1\npress-on Nob\xc3ody\n", error);
+    options.script_name = "walk.txt";
+    ASSERT_TRUE(options.script);
+    const auto result = headless::run(engine, options, &trace);
+    EXPECT_EQ(result.end, headless::RunResult::End::ScriptFailed);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.message, "walk.txt:2: no object named \"Nob\\xc3ody\" when the line ran");
+    EXPECT_EQ(result.frames, 6u) << "it ran up to that line";
+}
+
+// Names, log lines and addresses may carry any bytes; the trace stays valid JSON Lines.
+TEST_F(HeadlessTest, BytesThatAreNotUtf8AreWrittenSafelyIntoTheTrace) {
+    engine.add_observer(trace);
+    engine.log("bad \xff\xfe line");
+    trace.dump("Cr\xe9te");
+    engine.open_url("https://example.org/\xc3");
+    std::istringstream in(out.str());
+    int lines = 0;
+    for (std::string line; std::getline(in, line); ++lines) {
+        const auto j = nlohmann::json::parse(line);
+        EXPECT_TRUE(j.contains("type"));
+    }
+    EXPECT_EQ(lines, 3);
+    EXPECT_NE(out.str().find("bad \xef\xbf\xbd\xef\xbf\xbd line"), std::string::npos);
 }
 
 TEST_F(HeadlessTest, TheTimeLimitEndsARunAndAScriptThatEndsFirstEndsItSooner) {
