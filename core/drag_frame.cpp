@@ -6,6 +6,20 @@
 
 namespace lm::game {
 
+std::string outline_name(std::string_view part) { return std::string(part) + " outline"; }
+
+void DragFrame::awake() { mark_place(true); }
+
+// A scene that marks no places has no such object; that is not a fault.
+void DragFrame::mark_place(bool shown) const {
+    GameObject* marker = engine().try_find(outline_name(object().name()));
+    if (!marker) return;
+    Sprite* sprite = marker->get<Sprite>();
+    if (!sprite) return;
+    sprite->outline = shown;
+    sprite->color = shown ? kOutlineColor : kHidden;
+}
+
 bool DragFrame::applies(const PlacementRule& r) const {
     return r.part == object().name() && (!r.flag || GameManager::Instance().*r.flag);
 }
@@ -81,6 +95,7 @@ void DragFrame::drop(const PlacementRule& r) {
     if (!r.adopt.empty()) obj(r.adopt).set_parent(&part, !r.adopt_keeps_local);
     part.set_local_position(r.slot);
     part.require<Sprite>().order = r.order;
+    mark_place(false);
     start_effects(r);
     hide_arrow(engine());
     finish(r);

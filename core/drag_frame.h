@@ -11,6 +11,10 @@
 //   the flag clears. Later rules are still tested, against the new position and flags.
 // Release (only when not dropped): the part jumps back to its supply spot and the arrow
 //   returns over it.
+//
+// Where a part goes is marked while it is being placed: when the drag component is added, the
+// scene object "P outline" (P the part's name, when the scene has one) shows as a faint line
+// around its shape; the part's drop hides it again. Scenes without that object are untouched.
 #include "core/game_manager.h"
 #include "core/script.h"
 
@@ -18,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace lm::game {
@@ -65,6 +70,11 @@ struct PlacementRule {
     std::optional<Rub> rub;
 };
 
+// How the marker of a part's place is drawn: white, mostly see-through.
+inline constexpr Color kOutlineColor{1, 1, 1, 0.75f};
+// The marker of part P is the scene object named like this.
+std::string outline_name(std::string_view part);
+
 struct DragSettings {
     std::string_view controller;  // the object "SceneN" whose steps the drops call
     float depth = -2;             // z of a part while it is dragged
@@ -79,6 +89,7 @@ class DragFrame : public Script {
     std::function<void()> ActionUpEvent;
     std::function<void()> ActionDownEvent;
 
+    void awake() override;
     void on_pointer_down() override;
     void on_pointer_drag() override;
     void on_pointer_up() override;
@@ -91,6 +102,7 @@ class DragFrame : public Script {
     virtual const DragSettings& settings() const = 0;
 
   private:
+    void mark_place(bool shown) const;
     bool applies(const PlacementRule& r) const;
     void point_arrow(Vec2 at);
     void drop(const PlacementRule& r);

@@ -69,6 +69,7 @@ void build_render_list(Engine& engine, RenderList& out) {
                 e.order = s->order;
                 e.item.sprite =
                     quad(*obj, s->def()->art, s->def()->size, s->def()->pivot, s->color);
+                e.item.sprite.outline = s->outline;
             } else if (auto* r = dynamic_cast<SpriteRenderer*>(c.get())) {
                 if (r->color.a <= 0) continue;
                 e.order = r->order;

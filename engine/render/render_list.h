@@ -29,6 +29,7 @@ struct DrawSprite {
     Rgba color;
     bool tiled = false;
     float tile_width = 1, tile_height = 1;
+    bool outline = false; // only the line around the art's shape, as a marker of a place
 };
 
 // One spark of a particle burst, drawn as a small soft star or dot.

@@ -35,6 +35,8 @@ class Sprite : public Component {
 
     Color color = kWhite;
     int order = 0;
+    // Drawn as the line around its picture's shape only: the faint marker of where a part goes.
+    bool outline = false;
 
     const SpriteDef* def() const { return def_; }
     const SpriteCollection* collection() const { return collection_; }

@@ -19,6 +19,7 @@ std::string resolve_art_path(std::string_view asset_dir, std::string_view art);
 struct ArtBox {
     int width = 0, height = 0;
     float tile_w = 0, tile_h = 0;
+    bool outline = false; // only the line around the art's shape (see silhouette.h)
     bool tiled() const { return tile_w > 0 && tile_h > 0; }
 };
 

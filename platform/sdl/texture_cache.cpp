@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/sdl/raster_size.h"
+#include "platform/sdl/silhouette.h"
 #include "platform/sdl/sprite_placement.h"
 
 namespace lm::sdl {
@@ -25,11 +26,12 @@ constexpr std::uint32_t kPlaceholderColour = 0xFFFF00FFu; // magenta: art that f
 int sixteenths(float v) { return static_cast<int>(std::lround(v * 16)); }
 
 ArtBox box_of(const RasterKey& k) {
-    return {k.width, k.height, k.tile_w16 / 16.0f, k.tile_h16 / 16.0f};
+    return {k.width, k.height, k.tile_w16 / 16.0f, k.tile_h16 / 16.0f, k.outline};
 }
 
 RasterKey key_of(const std::string& art, const ArtBox& box) {
     RasterKey k{art, box.width, box.height};
+    k.outline = box.outline;
     if (box.tiled()) {
         k.tile_w16 = std::max(1, sixteenths(box.tile_w));
         k.tile_h16 = std::max(1, sixteenths(box.tile_h));
@@ -37,17 +39,24 @@ RasterKey key_of(const std::string& art, const ArtBox& box) {
     return k;
 }
 
-Image rasterize(const SvgArt& art, const RasterKey& k) {
+Image rasterize_art(const SvgArt& art, const RasterKey& k) {
     if (!k.turned) return art.rasterize(box_of(k));
     const TurnedBox t = turn_box(k.width, k.height, k.angle16 / 16.0f, k.flip_x, k.flip_y);
     return art.rasterize(box_of(k), t.w, t.h, t.box_to_raster);
+}
+
+Image rasterize(const SvgArt& art, const RasterKey& k) {
+    Image image = rasterize_art(art, k);
+    if (!k.outline || image.empty()) return image;
+    return silhouette_edge(image, silhouette_line(k.width, k.height));
 }
 
 } // namespace
 
 std::size_t RasterKeyHash::operator()(const RasterKey& k) const noexcept {
     std::size_t h = std::hash<std::string>{}(k.art);
-    const int flags = (k.flip_x ? 1 : 0) | (k.flip_y ? 2 : 0) | (k.turned ? 4 : 0);
+    const int flags =
+        (k.flip_x ? 1 : 0) | (k.flip_y ? 2 : 0) | (k.turned ? 4 : 0) | (k.outline ? 8 : 0);
     for (int v : {k.width, k.height, k.tile_w16, k.tile_h16, k.angle16, flags})
         h ^= std::hash<int>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
@@ -131,7 +140,7 @@ CachedTexture TextureCache::upright(const std::string& art, const ArtBox& box) {
     const int h = raster_pixels(static_cast<float>(box.height));
     const float sx = static_cast<float>(w) / static_cast<float>(box.width);
     const float sy = static_cast<float>(h) / static_cast<float>(box.height);
-    return find_or_make(key_of(art, {w, h, box.tile_w * sx, box.tile_h * sy}));
+    return find_or_make(key_of(art, {w, h, box.tile_w * sx, box.tile_h * sy, box.outline}));
 }
 
 CachedTexture TextureCache::turned(const std::string& art, const ArtBox& box, float angle_cw_deg,

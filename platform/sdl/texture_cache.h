@@ -24,6 +24,7 @@ struct RasterKey {
     int tile_w16 = 0, tile_h16 = 0; // tile size in 1/16 pixels; 0 when not tiled
     int angle16 = 0;                // pre-turned rasters: clockwise, in 1/16 degree
     bool flip_x = false, flip_y = false, turned = false;
+    bool outline = false;
     friend bool operator==(const RasterKey&, const RasterKey&) = default;
 };
 

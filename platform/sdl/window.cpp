@@ -159,6 +159,7 @@ struct Window::Impl {
         const SDL_FRect dst{std::round(p.x), std::round(p.y), std::max(1.0f, std::round(p.w)),
                             std::max(1.0f, std::round(p.h))};
         ArtBox box{static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        box.outline = s.outline;
         if (s.tiled) {
             box.tile_w = std::fabs(s.tile_width) * t.pixels_per_unit;
             box.tile_h = std::fabs(s.tile_height) * t.pixels_per_unit;
