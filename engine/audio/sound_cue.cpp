@@ -28,6 +28,9 @@ constexpr std::array<std::string_view, 15> kNoteFields{
 
 constexpr double kMaxFreq = 20000;
 constexpr double kMaxLoopLength = 60;
+// A cue is rendered into memory whole; a minute is about 11 MB of samples at 48 kHz. The
+// game's cues last seconds; a note repeated a thousand times could otherwise last many hours.
+constexpr double kMaxCueLength = 60;
 constexpr int kMaxRepeat = 1000;
 
 // The cue's own kinds of field on top of the shared reads.
@@ -165,6 +168,12 @@ std::optional<SoundCue> parse_sound_cue(const nlohmann::json& j, std::string& er
         const double last_start = note->start + (note->repeat - 1) * note->every;
         if (cue.loop && last_start >= cue.length) {
             error = path + ".start: starts after the loop's period";
+            return std::nullopt;
+        }
+        if (!cue.loop && note_end(*note) > kMaxCueLength) {
+            error = path + ": the cue would last " +
+                    std::to_string(static_cast<int>(note_end(*note))) +
+                    " s; a cue lasts at most 60 s";
             return std::nullopt;
         }
         cue.notes.push_back(*note);

@@ -64,7 +64,7 @@ SpriteCollection parse_sprite_collection(const nlohmann::json& j, const std::str
     FieldReader r(j, file, "");
     SpriteCollection c;
     c.name = std::move(name);
-    c.pixels_per_unit = r.number("pixels_per_unit", 100);
+    c.pixels_per_unit = r.number("pixels_per_unit", 100, {1, 10000});
     const auto it = j.find("sprites");
     if (it == j.end() || !it->is_object()) r.fail("sprites", "expected an object name -> sprite");
     for (const auto& [sprite_name, def] : it->items()) {
@@ -73,7 +73,7 @@ SpriteCollection parse_sprite_collection(const nlohmann::json& j, const std::str
         d.name = sprite_name;
         d.art = s.string("art");
         if (d.art.empty()) s.fail("art", "every sprite needs an SVG file");
-        d.size = s.vec2("size", {1, 1});
+        d.size = s.vec2("size", {1, 1}, {0, 100});
         d.pivot = s.vec2("pivot", {0.5f, 0.5f});
         if (s.has("collider")) {
             const auto& cj = s.json()["collider"];

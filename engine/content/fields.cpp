@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
+#include <vector>
+
 namespace lm {
 
 FieldReader::FieldReader(const nlohmann::json& j, std::string file, std::string path,
@@ -24,18 +27,33 @@ void FieldReader::fail(std::string_view key, const std::string& message) const {
 
 bool FieldReader::has(std::string_view key) const { return get(key) != nullptr; }
 
-float FieldReader::number(std::string_view key, float fallback) const {
+namespace {
+std::string shown(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+} // namespace
+
+float FieldReader::checked(std::string_view key, const nlohmann::json& v, Range range) const {
+    const double d = v.get<double>();
+    if (!(d >= range.lo && d <= range.hi))
+        fail(key, "must be from " + shown(range.lo) + " to " + shown(range.hi));
+    return static_cast<float>(d);
+}
+
+float FieldReader::number(std::string_view key, float fallback, Range range) const {
     const auto* v = get(key);
     if (!v) return fallback;
     if (!v->is_number()) fail(key, "expected a number");
-    return v->get<float>();
+    return checked(key, *v, range);
 }
 
 int FieldReader::integer(std::string_view key, int fallback) const {
     const auto* v = get(key);
     if (!v) return fallback;
     if (!v->is_number_integer()) fail(key, "expected a whole number");
-    return v->get<int>();
+    return static_cast<int>(checked(key, *v, kAnyNumber));
 }
 
 bool FieldReader::boolean(std::string_view key, bool fallback) const {
@@ -64,22 +82,22 @@ std::vector<std::string> FieldReader::strings(std::string_view key) const {
     return out;
 }
 
-Vec3 FieldReader::vec3(std::string_view key, Vec3 fallback) const {
+Vec3 FieldReader::vec3(std::string_view key, Vec3 fallback, Range range) const {
     const auto* v = get(key);
     if (!v) return fallback;
     if (!v->is_array() || v->size() < 2 || v->size() > 3) fail(key, "expected [x, y] or [x, y, z]");
     for (const auto& e : *v)
         if (!e.is_number()) fail(key, "expected numbers");
-    return {(*v)[0].get<float>(), (*v)[1].get<float>(),
-            v->size() == 3 ? (*v)[2].get<float>() : fallback.z};
+    return {checked(key, (*v)[0], range), checked(key, (*v)[1], range),
+            v->size() == 3 ? checked(key, (*v)[2], range) : fallback.z};
 }
 
-Vec2 FieldReader::vec2(std::string_view key, Vec2 fallback) const {
+Vec2 FieldReader::vec2(std::string_view key, Vec2 fallback, Range range) const {
     const auto* v = get(key);
     if (!v) return fallback;
     if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
         fail(key, "expected [x, y]");
-    return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    return {checked(key, (*v)[0], range), checked(key, (*v)[1], range)};
 }
 
 Color FieldReader::color(std::string_view key, Color fallback) const {
@@ -92,7 +110,9 @@ Color FieldReader::color(std::string_view key, Color fallback) const {
     if (!v->is_array() || v->size() != 4) fail(key, "expected a colour [r, g, b, a]");
     for (const auto& e : *v)
         if (!e.is_number()) fail(key, "expected numbers");
-    return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()};
+    constexpr Range kUnit{0, 1};
+    return {checked(key, (*v)[0], kUnit), checked(key, (*v)[1], kUnit),
+            checked(key, (*v)[2], kUnit), checked(key, (*v)[3], kUnit)};
 }
 
 FieldReader FieldReader::child(std::string_view key) const {
@@ -101,12 +121,85 @@ FieldReader FieldReader::child(std::string_view key) const {
     return FieldReader(*v, file_, path_, prefix_ + std::string(key) + ".");
 }
 
+namespace {
+
+// A first pass over the text that builds nothing: it stops at a nesting deeper than the limit
+// and, on any JSON error (a number beyond a double's range too), knows the path to it.
+class ShapeCheck final : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    std::string problem;
+    // Where the parse stopped: inside a list that is the element after the last one read.
+    std::string where() const {
+        std::string out;
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
+            const Level& l = levels_[i];
+            if (l.object)
+                out += (out.empty() ? "" : ".") + l.key;
+            else
+                out += "[" + std::to_string(l.index + (i + 1 == levels_.size() ? 1 : 0)) + "]";
+        }
+        return out;
+    }
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(true); }
+    bool key(string_t& k) override {
+        levels_.back().key = k;
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        problem = std::string("not valid JSON: ") + e.what();
+        return false;
+    }
+
+  private:
+    struct Level {
+        bool object;
+        std::string key;
+        long index = -1;
+    };
+    bool value() {
+        if (!levels_.empty() && !levels_.back().object) ++levels_.back().index;
+        return true;
+    }
+    bool open(bool object) {
+        value();
+        if (static_cast<int>(levels_.size()) >= kMaxNesting) {
+            problem = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+            return false;
+        }
+        levels_.push_back({object, "", -1});
+        return true;
+    }
+    bool close() {
+        levels_.pop_back();
+        return true;
+    }
+    std::vector<Level> levels_;
+};
+
+} // namespace
+
 nlohmann::json read_json_file(const std::string& path, const std::string& shown_name) {
     const auto text = read_text_file(path);
     if (!text) throw ContentError(shown_name, "", "", "cannot open the file");
+    ShapeCheck check;
+    if (!nlohmann::json::sax_parse(*text, &check) || !check.problem.empty())
+        throw ContentError(shown_name, check.where(), "",
+                           check.problem.empty() ? "not valid JSON" : check.problem);
     try {
         return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw ContentError(shown_name, "", "", std::string("not valid JSON: ") + e.what());
     }
 }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <memory>
 
@@ -31,11 +32,18 @@ constexpr std::string_view kObjectKeys[] = {
     "tiled", "renderer", "collider",   "sound",    "particles", "animator",
     "touch", "button",   "components", "children", "_comment"};
 
+// Limits that fit the game's view (about 11 × 7.5 units) with room to spare.
+constexpr Range kScaleRange{-100, 100}; // also for the product of the scales down the tree
+constexpr Range kSizeRange{0, 100};     // world units
+constexpr Range kPixelRange{0, 10000};  // a tiled sprite's width and height in pixels
+
 class Builder {
   public:
     Builder(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
 
-    Pending object(const nlohmann::json& j, const std::string& path) {
+    // `drawn` is how many times its own size the parent is drawn; with scales multiplying down
+    // the tree, a deep scene could otherwise ask the window for sizes beyond any float.
+    Pending object(const nlohmann::json& j, const std::string& path, float drawn = 1) {
         FieldReader r(j, file_, path);
         Pending p;
         p.name = r.string("name");
@@ -53,7 +61,12 @@ class Builder {
             else
                 p.rotation = o.vec3("rotation", {});
         }
-        p.scale = o.vec3("scale", {1, 1, 1});
+        p.scale = o.vec3("scale", {1, 1, 1}, kScaleRange);
+        const float here_drawn =
+            drawn * std::max({std::fabs(p.scale.x), std::fabs(p.scale.y), std::fabs(p.scale.z)});
+        if (here_drawn > kScaleRange.hi)
+            o.fail("scale", "with its parents' scales the object is drawn more than 100 times "
+                            "its size");
         p.active = o.boolean("active", true);
 
         const SpriteCollection* collection = nullptr;
@@ -73,7 +86,7 @@ class Builder {
             if (!list.is_array()) o.fail("children", "expected a list of objects");
             for (std::size_t i = 0; i < list.size(); ++i)
                 p.children.push_back(
-                    object(list[i], here + "/children[" + std::to_string(i) + "]"));
+                    object(list[i], here + "/children[" + std::to_string(i) + "]", here_drawn));
         }
         return p;
     }
@@ -94,8 +107,10 @@ class Builder {
         std::unique_ptr<Sprite> sp;
         if (tiled) {
             auto t = std::make_unique<TiledSprite>(collection, def);
-            t->dimensions = s.vec2("dimensions", {def->size.x * collection->pixels_per_unit,
-                                                  def->size.y * collection->pixels_per_unit});
+            t->dimensions = s.vec2("dimensions",
+                                   {def->size.x * collection->pixels_per_unit,
+                                    def->size.y * collection->pixels_per_unit},
+                                   kPixelRange);
             sp = std::move(t);
         } else {
             sp = std::make_unique<Sprite>(collection, def);
@@ -109,7 +124,7 @@ class Builder {
         auto r = std::make_unique<SpriteRenderer>();
         r->art = s.string("art");
         if (r->art.empty()) s.fail("art", "a renderer names its SVG file");
-        r->size = s.vec2("size", {1, 1});
+        r->size = s.vec2("size", {1, 1}, kSizeRange);
         r->pivot = s.vec2("pivot", {0.5f, 0.5f});
         r->color = s.color("color", kWhite);
         r->order = s.integer("order", 0);
@@ -127,7 +142,7 @@ class Builder {
         } else {
             FieldReader r = o.child("collider");
             c->box.center = r.vec2("center", {0, 0});
-            c->box.size = r.vec2("size", {1, 1});
+            c->box.size = r.vec2("size", {1, 1}, kSizeRange);
             c->trigger = r.boolean("trigger", false);
         }
         p.components.push_back(std::move(c));
@@ -143,7 +158,7 @@ class Builder {
         } catch (const ContentError& e) {
             s.fail("cue", e.what());
         }
-        a->volume = s.number("volume", 1);
+        a->volume = s.number("volume", 1, {0, 1});
         a->play_on_awake = s.boolean("play_on_awake", false);
         p.components.push_back(std::move(a));
     }
@@ -175,7 +190,7 @@ class Builder {
             AnimationClip clip;
             clip.name = c.string("name");
             clip.frames = c.strings("frames");
-            clip.fps = c.number("fps", 10);
+            clip.fps = c.number("fps", 10, {0, 240});
             clip.loop = c.boolean("loop", false);
             if (clip.name.empty()) c.fail("name", "every clip needs a name");
             if (clip.frames.empty()) c.fail("frames", "a clip needs at least one frame");
@@ -248,8 +263,8 @@ std::vector<GameObject*> build_scene(Engine& engine, const nlohmann::json& scene
     FieldReader r(scene, shown_name, "");
     if (r.has("camera")) {
         FieldReader cam = r.child("camera");
-        settings.half_height = cam.number("half_height", settings.half_height);
-        settings.aspect = cam.number("aspect", settings.aspect);
+        settings.half_height = cam.number("half_height", settings.half_height, {0.5f, 100});
+        settings.aspect = cam.number("aspect", settings.aspect, {0.25f, 4});
     }
     const auto it = scene.find("objects");
     if (it == scene.end() || !it->is_array()) r.fail("objects", "expected a list of objects");

@@ -65,6 +65,9 @@ TEST(ParseSoundCue, ErrorsNameTheFieldAndReason) {
          "notes[0].to: must be above 0 and at most 20000 Hz"},
         {R"({"notes": [{"duration": 0.1, "freq": 440, "atack": 0.1}]})",
          "notes[0].atack: unknown field"},
+        // Each field within its limits, but the note repeated for many hours.
+        {R"({"notes": [{"duration": 60, "freq": 440, "repeat": 1000, "every": 60}]})",
+         "notes[0]: the cue would last 60000 s; a cue lasts at most 60 s"},
         {R"({"notes": [{"duration": 0.1, "freq": 440, "repeat": 3}]})",
          "notes[0].every: must be above 0 when a note repeats"},
         {R"({"notes": [{"duration": 0.1, "freq": 440, "repeat": 1.5}]})",

@@ -7,6 +7,8 @@
 #include "engine/sprite/animator.h"
 #include "engine_fixture.h"
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 namespace lm::testing {
@@ -61,6 +63,23 @@ TEST_F(EngineTest, SceneErrorsNameTheFileTheObjectAndTheField) {
          R"(objects[1] "Bird")", "animator.clips", "needs the object's sprite"},
         {"unknown cue", R"({"name": "Bell", "sound": {"cue": "dong"}})", R"(objects[1] "Bell")",
          "sound.cue", "no cue named \"dong\""},
+        // Extreme values that would reach the window as absurd sizes or float conversions.
+        {"huge scale", R"({"name": "Crate", "scale": [1e7, 1]})", R"(objects[1] "Crate")", "scale",
+         "must be from -100 to 100"},
+        {"scales multiplying down the tree",
+         R"({"name": "A", "scale": [50, 1], "children": [{"name": "B", "scale": [3, 3]}]})",
+         R"(objects[1] "A"/children[0] "B")", "scale", "drawn more than 100 times"},
+        {"far position", R"({"name": "Crate", "position": [0, 1e30]})", R"(objects[1] "Crate")",
+         "position", "must be from -1e+06 to 1e+06"},
+        {"whole number beyond an int", R"({"name": "C", "sprite": {"collection": "blocks",
+             "name": "brick", "order": 100000000000}})",
+         R"(objects[1] "C")", "sprite.order", "must be from"},
+        {"huge tiled sprite", R"({"name": "T", "tiled": {"collection": "blocks", "name": "shadow",
+             "dimensions": [1e9, 20]}})",
+         R"(objects[1] "T")", "tiled.dimensions", "must be from 0 to 10000"},
+        {"colour above one",
+         R"({"name": "C", "sprite": {"collection": "blocks", "name": "brick", "color": [2, 1, 1, 1]}})",
+         R"(objects[1] "C")", "sprite.color", "must be from 0 to 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,7 +129,64 @@ TEST_F(EngineTest, ABadSceneFileLeavesTheWorldAsItWas) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], bad + ": objects[1] \"Newer\": sprite.name: collection \"blocks\" has "
                                "no sprite \"nope\"");
-    EXPECT_EQ(errors[1].rfind(broken + ": not valid JSON", 0), 0u) << errors[1];
+    // The path to where the text breaks off comes with the parser's message.
+    EXPECT_EQ(errors[1].rfind(broken + ": objects[1]: not valid JSON", 0), 0u) << errors[1];
+}
+
+TEST_F(EngineTest, TheCameraKeepsToSizesTheWindowCanDraw) {
+    for (const char* camera : {R"("half_height": 1e-30)", R"("aspect": 1000)"}) {
+        SCOPED_TRACE(camera);
+        const auto scene =
+            nlohmann::json::parse(std::string(R"({"camera": {)") + camera + R"(}, "objects": []})");
+        SceneSettings settings;
+        EXPECT_THROW(build_scene(engine, scene, "scenes/bad.json", settings), ContentError);
+    }
+}
+
+// Errors found while reading the text itself: they name the file and the path to the fault,
+// and a file nested deeper than the limit is refused before anything is built from it.
+TEST_F(EngineTest, FileErrorsNameThePathAndNestingHasALimit) {
+    const std::string dir = ::testing::TempDir();
+    const auto write = [&](const std::string& name, const std::string& text) {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* says;
+    };
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += R"({"name": "x", "children": [)";
+    const Case cases[] = {
+        {"a number beyond a double",
+         R"({"objects": [{"name": "A"}, {"name": "B", "position": [1e400, 0]}]})",
+         "f.json: objects[1].position[0]: not valid JSON"},
+        {"nesting beyond the limit", R"({"objects": [)" + deep, "nested deeper than 64 levels"},
+        {"a broken list", R"({"objects": [1, 2,)", "f.json: objects[2]: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            read_json_file(write("lm-content-file.json", c.text), "f.json");
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+    // Within the limit, a deep scene still loads.
+    std::string ok = R"({"objects": [)";
+    for (int i = 0; i < 20; ++i)
+        ok += R"({"name": "x)" + std::to_string(i) + R"(", "children": [)";
+    for (int i = 0; i < 20; ++i)
+        ok += "]}";
+    ok += "]}";
+    SceneSettings settings;
+    build_scene(engine, read_json_file(write("lm-content-ok.json", ok), "ok.json"), "ok.json",
+                settings);
+    EXPECT_NE(engine.try_find("x19"), nullptr);
 }
 
 TEST_F(EngineTest, TheExampleSceneLoadsAsWritten) {
