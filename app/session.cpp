@@ -100,9 +100,11 @@ bool Session::prepare(std::string& error) {
         std::fprintf(stderr, "little-mason: %s: %s; no stored preferences are used\n",
                      prefs_file.c_str(), problem.c_str());
     if (options_.script_file) {
-        const auto text = read_text_file(*options_.script_file);
+        std::string why;
+        const auto text = read_text_file(*options_.script_file, &why);
         if (!text) {
-            error = "cannot read the script " + *options_.script_file;
+            error =
+                "cannot read the script " + *options_.script_file + (why.empty() ? "" : ": " + why);
             return false;
         }
         headless::ScriptError se;

@@ -29,8 +29,12 @@ StoredPrefs StoredPrefs::parse(std::string_view json_text, std::string& problem)
 }
 
 StoredPrefs StoredPrefs::read_file(const std::string& path, std::string& problem) {
-    const auto text = read_text_file(path);
-    if (!text) return {};
+    std::string why;
+    const auto text = read_text_file(path, &why);
+    if (!text) {
+        problem = why; // empty when there is no such file: nothing stored yet
+        return {};
+    }
     return parse(*text, problem);
 }
 

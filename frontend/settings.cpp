@@ -138,13 +138,16 @@ std::optional<GameSettings> load_settings(const std::string& file,
                                           std::vector<std::string>& warnings, std::string& error) {
     GameSettings s;
     if (!file.empty()) {
-        if (const auto text = read_text_file(file)) {
+        std::string why;
+        if (const auto text = read_text_file(file, &why)) {
             SettingsProblem problem;
             if (auto parsed = parse_settings(*text, problem))
                 s = std::move(*parsed);
             else
                 warnings.push_back(file + ": " + (problem.key.empty() ? "" : problem.key + ": ") +
                                    problem.reason + "; using the default settings");
+        } else if (!why.empty()) {
+            warnings.push_back(file + ": " + why + "; using the default settings");
         }
     }
     for (const std::string& a : assignments) {

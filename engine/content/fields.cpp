@@ -191,8 +191,9 @@ class ShapeCheck final : public nlohmann::json_sax<nlohmann::json> {
 } // namespace
 
 nlohmann::json read_json_file(const std::string& path, const std::string& shown_name) {
-    const auto text = read_text_file(path);
-    if (!text) throw ContentError(shown_name, "", "", "cannot open the file");
+    std::string why;
+    const auto text = read_text_file(path, &why);
+    if (!text) throw ContentError(shown_name, "", "", why.empty() ? "cannot open the file" : why);
     ShapeCheck check;
     if (!nlohmann::json::sax_parse(*text, &check) || !check.problem.empty())
         throw ContentError(shown_name, check.where(), "",

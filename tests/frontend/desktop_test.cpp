@@ -1,10 +1,13 @@
 // What the game takes from the desktop: its settings, the stored preferences, and opening the
 // store page.
+#include "engine/content/text_file.h"
 #include "frontend/prefs.h"
 #include "frontend/settings.h"
 #include "frontend/url_open.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -177,6 +180,39 @@ TEST(StoredPrefs, WholeNumbersAreReadAndAnythingElseCountsForNothing) {
     problem.clear();
     EXPECT_TRUE(game::StoredPrefs::read_file("/nonexistent/prefs.json", problem).empty());
     EXPECT_TRUE(problem.empty()) << "no file is no problem: every preference is absent";
+}
+
+// A settings or preferences path may name a pipe, a device, a folder or a huge file: none is
+// read (a pipe would block for ever, /dev/zero would fill memory), and each is named.
+TEST(StoredPrefs, OnlySmallRegularFilesAreRead) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lm-files-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path fifo = dir / "pipe", big = dir / "big.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(big) << std::string(kMaxTextFileBytes + 1, ' ');
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {fifo.string(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir.string(), "not a regular file"},
+        {big.string(), "larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string problem;
+        EXPECT_TRUE(game::StoredPrefs::read_file(c.path, problem).empty());
+        EXPECT_EQ(problem, c.says);
+        std::vector<std::string> warnings;
+        std::string error;
+        const auto s = game::load_settings(c.path, {}, warnings, error);
+        ASSERT_TRUE(s) << "the defaults";
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace
