@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/build_render_list.h"
 #include "frontend/ad_overlay.h"
+#include "platform/sdl/letterbox.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/window.h"
 
@@ -67,6 +68,9 @@ class Screen {
         if (in.quit) return false;
         const Camera& c = engine.camera();
         const ViewCamera view{c.center.x, c.center.y, c.half_height, c.aspect};
+        const sdl::ViewRect shown =
+            sdl::letterbox(window_.pixel_width(), window_.pixel_height(), c.aspect);
+        engine.set_screen_size({static_cast<float>(shown.w), static_cast<float>(shown.h)});
         for (const auto& p : in.pointer) {
             const Vec2 w = engine.camera().view_to_world(p.u, p.v);
             if (ad_touches_.route(phase(p.type), w, view, ads_.offline())) continue;

@@ -1,9 +1,12 @@
 #pragma once
-// Standing motions that steps put on the hint arrow and on buttons.
+// Standing motions: those that steps put on the hint arrow and on buttons, and those that
+// scenes put on their objects (a pulse, a blink, a spin, a scroll, a wheel to turn, cracks).
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/schedule/sequence.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace lm {
@@ -63,6 +66,122 @@ class Drag final : public Component {
     void on_pointer_down() override;
     void on_pointer_drag() override;
     void on_pointer_up() override;
+};
+
+// --- effects that scenes put on their objects; each starts with its object, no step calls it
+
+// Pulses the object's size between its own and 1.1.
+class ScaleBtnEffect final : public Component {
+  public:
+    static constexpr std::string_view kType = "ScaleBtnEffect";
+    std::string_view type_name() const override { return kType; }
+    void start() override;
+};
+
+// Shows and hides the object's sprite for random spells of 0 to 1 s each.
+class BlinkEffect final : public Component {
+  public:
+    static constexpr std::string_view kType = "BlinkEffect";
+    std::string_view type_name() const override { return kType; }
+    float time = 0; // the length drawn for the current spell
+    void start() override;
+
+  private:
+    Sequence blink();
+};
+
+// Flashes the object's sprite on and off, 0.2 s each.
+class ReadyEffect final : public Component {
+  public:
+    static constexpr std::string_view kType = "ReadyEffect";
+    std::string_view type_name() const override { return kType; }
+    void start() override;
+
+  private:
+    Sequence flash();
+};
+
+// Spins the object clockwise for ever, 45 degrees a second.
+class LoopRotate final : public Component {
+  public:
+    static constexpr std::string_view kType = "LoopRotate";
+    std::string_view type_name() const override { return kType; }
+    void start() override;
+};
+
+// Turns the object clockwise at 20 degrees a second, for about twelve minutes.
+class Rotation final : public Component {
+  public:
+    static constexpr std::string_view kType = "Rotation";
+    std::string_view type_name() const override { return kType; }
+    void start() override;
+};
+
+// The finger turns the object about its centre, keeping the angle at which it took hold.
+// Works in screen coordinates; the object needs a collider to be pressed.
+class RotateAxix final : public Component {
+  public:
+    static constexpr std::string_view kType = "RotateAxix";
+    std::string_view type_name() const override { return kType; }
+    float baseAngle = 0; // degrees
+    void configure(const FieldReader& f) override;
+    void on_pointer_down() override;
+    void on_pointer_drag() override;
+
+  private:
+    float pointer_angle() const; // of the pointer about the object's centre, degrees
+};
+
+// Scrolls the texture of the object's shared material (speed in texture widths a second) and
+// starts the scene's particle bursts "collision" and "partical1". The material is shared, so
+// the offset it found is put back when the component is disabled.
+class bgScrollling final : public Component {
+  public:
+    static constexpr std::string_view kType = "bgScrollling";
+    std::string_view type_name() const override { return kType; }
+    float speed = 0;
+    Vec2 savedOffset;
+    void configure(const FieldReader& f) override;
+    void start() override;
+    void update() override;
+    void on_disable() override;
+
+  private:
+    std::string material_;
+};
+
+// Moves the object at a constant velocity in its own axes: speed x direction units a second.
+class ScrollScript final : public Component {
+  public:
+    static constexpr std::string_view kType = "ScrollScript";
+    std::string_view type_name() const override { return kType; }
+    Vec2 speed{3, 0};
+    Vec2 direction{-1, 0};
+    void configure(const FieldReader& f) override;
+    void update() override;
+};
+
+// Slides the object left from where it started and jumps back every tileSizeZ units, so a
+// picture that repeats every tileSizeZ units scrolls without end.
+class Done_BGScroller final : public Component {
+  public:
+    static constexpr std::string_view kType = "Done_BGScroller";
+    std::string_view type_name() const override { return kType; }
+    float scrollSpeed = 0;
+    float tileSizeZ = 0;
+    Vec3 startPosition;
+    void configure(const FieldReader& f) override;
+    void start() override;
+    void update() override;
+};
+
+// Whatever enters the object's trigger area is destroyed; a crack ("crack1" ... "crack11")
+// bursts into its own crack particles as it goes.
+class CollisionScript final : public Component {
+  public:
+    static constexpr std::string_view kType = "CollisionScript";
+    std::string_view type_name() const override { return kType; }
+    void on_trigger_enter(GameObject& other) override;
 };
 
 } // namespace lm::game

@@ -13,6 +13,16 @@ void register_core(ComponentRegistry& r) {
     r.add<ArrowEffect>();
     r.add<ButtonEffect>();
     r.add<Drag>();
+    r.add<ScaleBtnEffect>();
+    r.add<BlinkEffect>();
+    r.add<ReadyEffect>();
+    r.add<LoopRotate>();
+    r.add<Rotation>();
+    r.add<RotateAxix>();
+    r.add<bgScrollling>();
+    r.add<ScrollScript>();
+    r.add<Done_BGScroller>();
+    r.add<CollisionScript>();
     r.add<BgSoundController>();
     r.add<SoundController>();
     r.add<ColliderKeeper>();

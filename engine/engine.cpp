@@ -23,7 +23,10 @@ Engine::Engine(Content& content) : content_(&content), world_(*this) {
                                        }),
                         touching_.end());
     };
-    world_.on_switched_off = [this](GameObject& obj) { scheduler_.end_sequences_under(obj); };
+    world_.on_switched_off = [this](GameObject& obj) {
+        scheduler_.end_sequences_under(obj);
+        disable_under(obj);
+    };
     world_.on_component_gone = [this](Component& c) {
         scheduler_.forget_component(c);
         unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), &c), unstarted_.end());
@@ -411,6 +414,23 @@ void Engine::run_triggers() {
 }
 
 // ---------------------------------------------------------------- platform, log
+
+Vec2 Engine::world_to_screen(Vec3 world) const {
+    const Vec2 v = camera_.world_to_view({world.x, world.y});
+    return {v.x * screen_size_.x, (1 - v.y) * screen_size_.y};
+}
+
+void Engine::disable_under(GameObject& obj) {
+    // Called once the object went off: it and every child that was on with it.
+    for (const auto& c : obj.components())
+        if (!c->removed()) {
+            Component* comp = c.get();
+            guard("disable of " + std::string(comp->type_name()) + " on \"" + obj.name() + "\"",
+                  [comp] { comp->on_disable(); });
+        }
+    for (GameObject* child : obj.children())
+        if (child->active_self() && !child->destroyed()) disable_under(*child);
+}
 
 void Engine::open_url(std::string_view url) {
     for (auto* o : observers_)

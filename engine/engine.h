@@ -18,6 +18,7 @@
 #include "engine/content/content.h"
 #include "engine/core/world.h"
 #include "engine/platform_hooks.h"
+#include "engine/render/material.h"
 #include "engine/schedule/scheduler.h"
 #include "engine/tween/tween.h"
 
@@ -124,6 +125,14 @@ class Engine {
     // --- camera, platform, content ---
     Camera& camera() { return camera_; }
     const Camera& camera() const { return camera_; }
+    // Screen coordinates: pixels across the camera's view, from its bottom-left corner, y up.
+    // The backend says how many pixels the view has (a headless run keeps 1200 x 800).
+    void set_screen_size(Vec2 pixels) { screen_size_ = pixels; }
+    Vec2 screen_size() const { return screen_size_; }
+    Vec2 world_to_screen(Vec3 world) const;
+    Vec2 pointer_screen() const { return world_to_screen({pointer_.x, pointer_.y, 0}); }
+    Materials& materials() { return materials_; }
+    const Materials& materials() const { return materials_; }
     PlatformHooks& platform() { return platform_; }
     Content& content() { return *content_; }
     void open_url(std::string_view url);
@@ -154,6 +163,7 @@ class Engine {
     void run_tweens();
     void run_media();
     void run_triggers();
+    void disable_under(GameObject& obj);
     int call_step_on(GameObject& target, std::string_view step, const std::string_view* argument);
     void fault(const Fault& f);
     void report_fault(const std::string& missing, const std::string& step);
@@ -163,6 +173,8 @@ class Engine {
     TweenSystem tweens_;
     Scheduler scheduler_;
     Camera camera_;
+    Vec2 screen_size_{1200, 800};
+    Materials materials_;
     PlatformHooks platform_;
     std::vector<EngineObserver*> observers_;
 

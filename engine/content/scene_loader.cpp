@@ -117,6 +117,7 @@ class Builder {
         }
         sp->color = s.color("color", kWhite);
         sp->order = s.integer("order", 0);
+        sp->material = s.string("material");
         p.components.push_back(std::move(sp));
     }
 
@@ -128,6 +129,7 @@ class Builder {
         r->pivot = s.vec2("pivot", {0.5f, 0.5f});
         r->color = s.color("color", kWhite);
         r->order = s.integer("order", 0);
+        r->material = s.string("material");
         p.components.push_back(std::move(r));
     }
 

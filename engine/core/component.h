@@ -23,6 +23,9 @@ class Component {
     virtual void awake() {}
     virtual void start() {}
     virtual void update() {}
+    // The component stops showing its effect: its object (or a parent) is switched off, or it
+    // goes (removed, or with its object) while its object is on. Runs before on_destroy.
+    virtual void on_disable() {}
     virtual void on_destroy() {}
 
     // Pointer events on the object (it needs a collider to receive them).

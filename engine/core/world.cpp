@@ -68,8 +68,10 @@ void World::unindex_name(GameObject& obj) {
 }
 
 void World::erase(GameObject& obj) {
+    const bool was_on = obj.active();
     for (auto& c : obj.components_) {
         if (on_component_gone) on_component_gone(*c);
+        if (was_on) c->on_disable();
         c->on_destroy();
     }
     if (on_object_gone) on_object_gone(obj);
@@ -92,6 +94,7 @@ void World::flush() {
         GameObject& obj = c->object();
         if (obj.destroyed_) continue; // goes with its object below
         if (on_component_gone) on_component_gone(*c);
+        if (obj.active()) c->on_disable();
         c->on_destroy();
         auto& v = obj.components_;
         v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }),

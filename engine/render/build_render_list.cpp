@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/particles/particle_burst.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/material.h"
 #include "engine/sprite/sprite.h"
 
 #include <algorithm>
@@ -54,6 +55,7 @@ void build_render_list(Engine& engine, RenderList& out) {
         const Vec3 at = obj->position();
         for (const auto& c : obj->components()) {
             Entry e{0, at.z, index, {}};
+            std::string_view material;
             if (auto* t = dynamic_cast<TiledSprite*>(c.get())) {
                 if (!t->def() || t->color.a <= 0) continue;
                 const float ppu = t->collection()->pixels_per_unit;
@@ -64,16 +66,19 @@ void build_render_list(Engine& engine, RenderList& out) {
                 e.item.sprite.tiled = true;
                 e.item.sprite.tile_width = t->def()->size.x;
                 e.item.sprite.tile_height = t->def()->size.y;
+                material = t->material_name();
             } else if (auto* s = dynamic_cast<Sprite*>(c.get())) {
                 if (!s->def() || s->color.a <= 0) continue;
                 e.order = s->order;
                 e.item.sprite =
                     quad(*obj, s->def()->art, s->def()->size, s->def()->pivot, s->color);
                 e.item.sprite.outline = s->outline;
+                material = s->material_name();
             } else if (auto* r = dynamic_cast<SpriteRenderer*>(c.get())) {
                 if (r->color.a <= 0) continue;
                 e.order = r->order;
                 e.item.sprite = quad(*obj, r->art, r->size, r->pivot, r->color);
+                material = r->material_name();
             } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
                 if (!p->is_playing()) continue;
                 const ParticleBurst* burst = nullptr;
@@ -97,6 +102,10 @@ void build_render_list(Engine& engine, RenderList& out) {
                 continue;
             } else {
                 continue;
+            }
+            if (const Material* m = engine.materials().find(material)) {
+                e.item.sprite.offset_x = m->main_texture_offset.x;
+                e.item.sprite.offset_y = m->main_texture_offset.y;
             }
             entries.push_back(std::move(e));
         }

@@ -30,6 +30,9 @@ struct DrawSprite {
     bool tiled = false;
     float tile_width = 1, tile_height = 1;
     bool outline = false; // only the line around the art's shape, as a marker of a place
+    // The shared material's texture offset, in fractions of one tile (the whole picture when
+    // not tiled); the picture wraps around inside its box.
+    float offset_x = 0, offset_y = 0;
 };
 
 // One spark of a particle burst, drawn as a small soft star or dot.

@@ -37,7 +37,13 @@ class Sprite : public Component {
     int order = 0;
     // Drawn as the line around its picture's shape only: the faint marker of where a part goes.
     bool outline = false;
+    std::string material; // shared material; empty: the picture's own (its art path)
 
+    std::string_view material_name() const {
+        return !material.empty() ? std::string_view(material)
+               : def_            ? std::string_view(def_->art)
+                                 : std::string_view();
+    }
     const SpriteDef* def() const { return def_; }
     const SpriteCollection* collection() const { return collection_; }
     std::string_view sprite_name() const { return def_ ? std::string_view(def_->name) : ""; }
@@ -73,6 +79,9 @@ class SpriteRenderer final : public Component {
     Vec2 pivot{0.5f, 0.5f};
     Color color = kWhite;
     int order = 0;
+    std::string material; // shared material; empty: the picture's own (its art path)
+
+    std::string_view material_name() const { return material.empty() ? art : material; }
 };
 
 // The sorting order an object is drawn and picked at (0 when it shows nothing).

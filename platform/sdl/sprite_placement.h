@@ -55,6 +55,47 @@ inline PixelPoint box_centre(const SpritePlacement& p) {
             static_cast<float>(p.y + p.center_y + s * dx + c * dy)};
 }
 
+// One piece of a box whose picture is shifted by a texture offset: the part of the box's raster
+// at (src_x, src_y) goes to (dst_x, dst_y) in the box, both in box pixels from the top-left.
+struct OffsetPiece {
+    float src_x = 0, src_y = 0, dst_x = 0, dst_y = 0, w = 0, h = 0;
+};
+
+inline float wrap_unit(float f) { // into [0, 1)
+    f -= std::floor(f);
+    return f >= 1 ? 0 : f;
+}
+
+// The pieces (up to four) that fill a box of w x h pixels when its picture moves by the offset
+// (fractions of one unit_w x unit_h pixel tile, x to the left and y downwards for positive
+// values, as texture coordinates move) and wraps around inside the box. Mirroring mirrors the
+// pieces' places; each piece is then drawn mirrored too.
+inline int offset_pieces(float w, float h, float unit_w, float unit_h, float offset_x,
+                         float offset_y, bool flip_x, bool flip_y, OffsetPiece out[4]) {
+    const float sx = std::fmod(wrap_unit(offset_x) * unit_w, w);
+    const float sy = std::fmod(wrap_unit(offset_y) * unit_h, h);
+    struct Span {
+        float src, dst, len;
+    };
+    // Left to right: the picture from sx on, then its first sx pixels at the right edge.
+    const Span cols[2] = {{sx, 0, w - sx}, {0, w - sx, sx}};
+    // Top to bottom (texture rows count from the bottom): the last sy rows come out on top.
+    const Span rows[2] = {{h - sy, 0, sy}, {0, sy, h - sy}};
+    int n = 0;
+    for (const Span& r : rows)
+        for (const Span& c : cols) {
+            if (c.len <= 0 || r.len <= 0) continue;
+            OffsetPiece& piece = out[n++];
+            piece.src_x = c.src;
+            piece.src_y = r.src;
+            piece.w = c.len;
+            piece.h = r.len;
+            piece.dst_x = flip_x ? w - (c.dst + c.len) : c.dst;
+            piece.dst_y = flip_y ? h - (r.dst + r.len) : r.dst;
+        }
+    return n;
+}
+
 // A box drawn already mirrored and turned, for renderers that turn pictures slowly: the size of
 // the raster that holds it, centred, and the map from the upright box into that raster.
 struct TurnedBox {

@@ -165,7 +165,8 @@ struct Window::Impl {
             box.tile_h = std::fabs(s.tile_height) * t.pixels_per_unit;
         }
         const bool upright = p.angle_cw_deg == 0 && !p.flip_x && !p.flip_y;
-        if (!upright && turns_slowly) {
+        const bool shifted = wrap_unit(s.offset_x) != 0 || wrap_unit(s.offset_y) != 0;
+        if (!upright && turns_slowly && !shifted) {
             const CachedTexture tex = cache->turned(s.art, box, p.angle_cw_deg, p.flip_x, p.flip_y);
             if (tex.texture) {
                 const PixelPoint c = box_centre(p);
@@ -186,9 +187,34 @@ struct Window::Impl {
         // holds still it gets a smooth raster drawn already turned (above).
         const bool turning_slowly = !upright && turns_slowly;
         if (turning_slowly) SDL_SetTextureScaleMode(tex.texture, SDL_ScaleModeNearest);
-        SDL_RenderCopyExF(renderer, tex.texture, nullptr, &dst, p.angle_cw_deg, &centre,
-                          flip_of(p));
+        if (shifted)
+            draw_shifted(s, tex, dst, centre, p, box);
+        else
+            SDL_RenderCopyExF(renderer, tex.texture, nullptr, &dst, p.angle_cw_deg, &centre,
+                              flip_of(p));
         if (turning_slowly) SDL_SetTextureScaleMode(tex.texture, SDL_ScaleModeLinear);
+    }
+
+    // The box's raster in up to four pieces, each turned about the sprite's own pivot.
+    void draw_shifted(const DrawSprite& s, const CachedTexture& tex, const SDL_FRect& dst,
+                      SDL_FPoint centre, const SpritePlacement& p, const ArtBox& box) {
+        const float unit_w = box.tiled() ? box.tile_w : dst.w;
+        const float unit_h = box.tiled() ? box.tile_h : dst.h;
+        OffsetPiece pieces[4];
+        const int n = offset_pieces(dst.w, dst.h, unit_w, unit_h, s.offset_x, s.offset_y, p.flip_x,
+                                    p.flip_y, pieces);
+        const float kx = static_cast<float>(tex.width) / dst.w;
+        const float ky = static_cast<float>(tex.height) / dst.h;
+        for (int i = 0; i < n; ++i) {
+            const OffsetPiece& q = pieces[i];
+            const SDL_Rect src{static_cast<int>(std::lround(q.src_x * kx)),
+                               static_cast<int>(std::lround(q.src_y * ky)),
+                               std::max(1, static_cast<int>(std::lround(q.w * kx))),
+                               std::max(1, static_cast<int>(std::lround(q.h * ky)))};
+            const SDL_FRect at{dst.x + q.dst_x, dst.y + q.dst_y, q.w, q.h};
+            const SDL_FPoint c{centre.x - q.dst_x, centre.y - q.dst_y};
+            SDL_RenderCopyExF(renderer, tex.texture, &src, &at, p.angle_cw_deg, &c, flip_of(p));
+        }
     }
 
     void draw_particle(const DrawParticle& d, const ViewTransform& t) {

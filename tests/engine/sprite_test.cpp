@@ -1,5 +1,6 @@
 // The sprite toolkit (switching sprites, colliders from sprite data, colour), the sprite
 // animator, and sounds and particle bursts as engine state.
+#include "engine/render/build_render_list.h"
 #include "engine/sprite/animator.h"
 #include "engine_fixture.h"
 
@@ -54,6 +55,60 @@ TEST_F(EngineTest, SetSpriteMakesANewColliderFromSpriteDataWhenTheOldOneWasRemov
             colliders += comp->type_name() == "BoxCollider2D";
         EXPECT_EQ(colliders, 1);
     }
+}
+
+// A texture offset belongs to a shared material: every sprite drawn with it shows it.
+TEST_F(EngineTest, SpritesSharingAMaterialAllShowItsTextureOffset) {
+    const struct {
+        const char* name;
+        const char* material; // "" : the picture's own
+        bool shifted;
+    } cases[] = {{"same picture", "", true},
+                 {"named after the picture", "", true},
+                 {"own material", "rocks", false},
+                 {"the scrolled one by name", "clouds", true}};
+    GameObject& scrolled = brick("scrolled", {0, 0, 0});
+    const std::string art = scrolled.get<Sprite>()->def()->art;
+    scrolled.get<Sprite>()->material = "clouds";
+    for (const auto& c : cases) {
+        GameObject& o = brick(c.name, {0, 0, 0});
+        o.get<Sprite>()->material = c.material;
+    }
+    engine.find("named after the picture").get<Sprite>()->material = art;
+    engine.materials().shared("clouds").main_texture_offset = {0.25f, 0.5f};
+    engine.materials().shared(art).main_texture_offset = {0.25f, 0.5f};
+    EXPECT_EQ(material_of(scrolled), "clouds");
+    RenderList list;
+    build_render_list(engine, list);
+    ASSERT_EQ(list.items.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const DrawSprite& d = list.items[i + 1].sprite;
+        EXPECT_FLOAT_EQ(d.offset_x, cases[i].shifted ? 0.25f : 0);
+        EXPECT_FLOAT_EQ(d.offset_y, cases[i].shifted ? 0.5f : 0);
+    }
+}
+
+TEST_F(EngineTest, ScreenPointsCountPixelsAcrossTheViewFromItsBottomLeft) {
+    const struct {
+        Vec2 screen;
+        Vec3 world;
+        Vec2 expect;
+    } cases[] = {
+        {{1200, 800}, {0, 0, 0}, {600, 400}},
+        {{1200, 800}, {-5.625f, -3.75f, 2}, {0, 0}},
+        {{1200, 800}, {5.625f, 3.75f, 0}, {1200, 800}},
+        {{600, 400}, {2.8125f, 0, 0}, {450, 200}},
+    };
+    for (const auto& c : cases) {
+        engine.set_screen_size(c.screen);
+        const Vec2 got = engine.world_to_screen(c.world);
+        EXPECT_NEAR(got.x, c.expect.x, 1e-3);
+        EXPECT_NEAR(got.y, c.expect.y, 1e-3);
+    }
+    engine.pointer_down({0, 3.75f});
+    frames();
+    EXPECT_NEAR(engine.pointer_screen().y, 400, 1e-3) << "pointer, y up";
 }
 
 TEST_F(EngineTest, AlphaStepsAddUpInFloat) {

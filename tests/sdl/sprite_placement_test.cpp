@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/sdl/raster_size.h"
 
 namespace lm::sdl {
@@ -120,6 +122,41 @@ TEST(TurnBox, OddAnglesGetABoundingRaster) {
     const TurnedBox t = turn_box(100, 100, 45, false, false);
     EXPECT_EQ(t.w, 142); // 100 * sqrt(2), rounded up
     EXPECT_EQ(t.h, 142);
+}
+
+// A tiled box moves by fractions of one tile and wraps inside the whole box.
+TEST(OffsetPieces, TiledBoxesShiftByTilesAndWrapInsideTheBox) {
+    const struct {
+        const char* what;
+        float offset_x, offset_y;
+        bool flip_x;
+        std::vector<OffsetPiece> pieces; // src_x, src_y, dst_x, dst_y, w, h
+    } cases[] = {
+        {"none", 0, 0, false, {{0, 0, 0, 0, 100, 50}}},
+        {"half a tile across",
+         0.5f,
+         0,
+         false,
+         {{12.5f, 0, 0, 0, 87.5f, 50}, {0, 0, 87.5f, 0, 12.5f, 50}}},
+        {"four tiles: the whole box, nothing moves", 4, 0, false, {{0, 0, 0, 0, 100, 50}}},
+        {"a fifth of a tile up", 0, 0.2f, false, {{0, 40, 0, 0, 100, 10}, {0, 0, 0, 10, 100, 40}}},
+        {"mirrored", 0.5f, 0, true, {{12.5f, 0, 12.5f, 0, 87.5f, 50}, {0, 0, 0, 0, 12.5f, 50}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OffsetPiece out[4];
+        const int n = offset_pieces(100, 50, 25, 50, c.offset_x, c.offset_y, c.flip_x, false, out);
+        ASSERT_EQ(n, static_cast<int>(c.pieces.size()));
+        for (int i = 0; i < n; ++i) {
+            const OffsetPiece& want = c.pieces[static_cast<std::size_t>(i)];
+            EXPECT_FLOAT_EQ(out[i].src_x, want.src_x) << i;
+            EXPECT_FLOAT_EQ(out[i].src_y, want.src_y) << i;
+            EXPECT_FLOAT_EQ(out[i].dst_x, want.dst_x) << i;
+            EXPECT_FLOAT_EQ(out[i].dst_y, want.dst_y) << i;
+            EXPECT_FLOAT_EQ(out[i].w, want.w) << i;
+            EXPECT_FLOAT_EQ(out[i].h, want.h) << i;
+        }
+    }
 }
 
 TEST(RasterSize, StepsCoverTheRequestWithinNinePercent) {

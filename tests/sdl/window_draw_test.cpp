@@ -435,6 +435,28 @@ TEST_F(WindowDraw, SavedFrameIsTheLastDrawnEvenAfterPresent) {
     expect_quadrants(read_png(path).value(), 0, 0, kRed, kGreen, kBlue, kYellow);
 }
 
+TEST_F(WindowDraw, ATextureOffsetShiftsThePictureAndWrapsItInsideItsBox) {
+    const struct {
+        const char* what;
+        float width, offset_x, offset_y;
+        std::uint32_t tl, tr, bl, br;
+    } cases[] = {
+        {"none", 2, 0, 0, kRed, kGreen, kBlue, kYellow},
+        {"half across", 2, 0.5f, 0, kGreen, kRed, kYellow, kBlue},
+        {"half up", 2, 0, 0.5f, kBlue, kYellow, kRed, kGreen},
+        {"one and a half across wraps", 2, 1.5f, 0, kGreen, kRed, kYellow, kBlue},
+        {"minus a half across", 2, -0.5f, 0, kGreen, kRed, kYellow, kBlue},
+        {"mirrored, then half across", -2, 0.5f, 0, kRed, kGreen, kBlue, kYellow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawItem item = quadrants(0, 0, c.width, 2);
+        item.sprite.offset_x = c.offset_x;
+        item.sprite.offset_y = c.offset_y;
+        expect_quadrants(frame(scene({item})), 0, 0, c.tl, c.tr, c.bl, c.br);
+    }
+}
+
 TEST_F(WindowDraw, LeavesFullScreenWhenAsked) {
     EXPECT_FALSE(window_.fullscreen());
     window_.set_fullscreen(false); // already a window: nothing changes
