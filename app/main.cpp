@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string assets = options->assets ? *options->assets : find_asset_dir(argv[0]);
+    if (options->contact_sheet) return run_contact_sheet_mode(*options, assets);
     return options->headless ? run_headless_mode(*options, assets)
                              : run_window_mode(*options, assets);
 }

@@ -9,5 +9,7 @@ namespace lm::app {
 // 3 bad content.
 int run_headless_mode(const Options& options, const std::string& asset_dir);
 int run_window_mode(const Options& options, const std::string& asset_dir);
+// Plays each --sheet-row's script and writes one picture of them all (1 when one failed).
+int run_contact_sheet_mode(const Options& options, const std::string& asset_dir);
 
 } // namespace lm::app

@@ -27,7 +27,7 @@ std::string usage() {
     return "Usage: little-mason [options]\n"
            "  Little Mason: build a house, stage by stage. Opens a window at the title.\n"
            "\n"
-           "  --scene N          start at build index N (0 title, 1-10 stages)\n"
+           "  --scene N          start at stage N (1 to 10; 0 is the title)\n"
            "  --headless         run without a window, at a fixed step\n"
            "  --script FILE      play scripted input (see docs/headless.md)\n"
            "  --trace FILE       write the run's events as JSON Lines\n"
@@ -40,6 +40,9 @@ std::string usage() {
            "  --set KEY=VALUE    a setting: BannerID, RewardedVideoId, PackageName,\n"
            "                     InterstitialIds (a,b,c) or StorePage (again for more)\n"
            "  --prefs FILE       read the stored preferences from FILE\n"
+           "  --fast             play a script in the window as fast as it goes, not in real time\n"
+           "  --contact-sheet FILE  write one PNG of every --sheet-row scene, a row each\n"
+           "  --sheet-row N=SCRIPT  stage N (0 the title) played through SCRIPT\n"
            "  --help, --version\n";
 }
 
@@ -66,7 +69,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.headless = true;
         else if (a == "--scene") {
             if (!value(v)) return std::nullopt;
-            if (!to_int(v, 0, 1000, n)) return error = "--scene takes a build index", std::nullopt;
+            if (!to_int(v, 0, 10, n))
+                return error = "--scene takes a stage number from 0 to 10", std::nullopt;
             o.scene = static_cast<int>(n);
         } else if (a == "--script") {
             if (!value(v)) return std::nullopt;
@@ -102,6 +106,18 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         } else if (a == "--prefs") {
             if (!value(v)) return std::nullopt;
             o.prefs_file = v;
+        } else if (a == "--fast") {
+            o.fast = true;
+        } else if (a == "--contact-sheet") {
+            if (!value(v)) return std::nullopt;
+            o.contact_sheet = v;
+        } else if (a == "--sheet-row") {
+            if (!value(v)) return std::nullopt;
+            const auto eq = v.find('=');
+            if (eq == std::string::npos || !to_int(v.substr(0, eq), 0, 10, n) || eq + 1 == v.size())
+                return error = "--sheet-row takes N=SCRIPT, N a stage number from 0 to 10",
+                       std::nullopt;
+            o.sheet_rows.push_back({static_cast<int>(n), v.substr(eq + 1)});
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             const auto x = v.find('x');
@@ -124,6 +140,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
             return error = "--screenshot: there is no folder " + folder.string(), std::nullopt;
     }
+    if (o.contact_sheet && o.sheet_rows.empty())
+        return error = "--contact-sheet needs at least one --sheet-row", std::nullopt;
     return o;
 }
 

@@ -7,6 +7,12 @@
 
 namespace lm::app {
 
+// One row of a contact sheet: a scene played through its script.
+struct SheetRowSpec {
+    int scene = 0;
+    std::string script;
+};
+
 struct Options {
     bool headless = false;
     bool help = false;
@@ -22,6 +28,9 @@ struct Options {
     int width = 1200, height = 800;
     std::optional<std::string> prefs_file; // stored preferences instead of the user's own
     std::vector<std::string> settings;     // --set key=value, in order
+    bool fast = false; // a scripted window run goes as fast as it can, not in real time
+    std::optional<std::string> contact_sheet; // PNG of every --sheet-row scene
+    std::vector<SheetRowSpec> sheet_rows;
 };
 
 // Parses argv; on a bad argument returns nothing and sets error.

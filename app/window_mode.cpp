@@ -152,7 +152,8 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
 
     headless::RunOptions run = session.run_options();
     run.until_quit = !run.script;
-    const bool scripted = run.script.has_value();
+    // A script plays in real time, as a player would see it, unless the run asks to go fast.
+    const bool as_fast_as_it_goes = run.script.has_value() && options.fast;
     bool closed = false;
     auto next_frame = std::chrono::steady_clock::now();
     const auto step = std::chrono::nanoseconds(1'000'000'000LL / options.fps);
@@ -168,7 +169,7 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
         sound.sync(e);
         if (closed) return;
         screen.show(e);
-        if (scripted) return; // scripted runs go as fast as they can
+        if (as_fast_as_it_goes) return;
         next_frame += step;
         const auto now = std::chrono::steady_clock::now();
         if (next_frame > now)

@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
-# Set up, build and start Little Mason in a window. Arguments go to the game (try --help).
+# Set up, build the game and start it in a window. Arguments go to the game (try --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
-exec "${LM_BUILD_DIR:-build}/app/little-mason" "$@"
+game="${LM_BUILD_DIR:-build}/app/little-mason"
+# Questions about the game need no build once it is there.
+for a in "$@"; do
+  if [[ "$a" == "--help" || "$a" == "-h" || "$a" == "--version" ]] && [[ -x "$game" ]]; then
+    exec "$game" "$@"
+  fi
+done
+tools/setup.sh --game-only
+exec "$game" "$@"

@@ -345,10 +345,10 @@ void Window::present() {
     if (is_open()) SDL_RenderPresent(impl_->renderer);
 }
 
-bool Window::save_png(const std::string& path, std::string& error) {
+Image Window::capture(std::string& error) {
     if (!is_open() || !impl_->drawn) {
         error = "no frame drawn yet";
-        return false;
+        return {};
     }
     // The back buffer is undefined once presented, so the last frame is drawn again, as the
     // same frame: the cache makes the same choices it made then.
@@ -359,11 +359,16 @@ bool Window::save_png(const std::string& path, std::string& error) {
     if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image.argb.data(),
                              w * 4) != 0) {
         error = std::string("reading the frame: ") + SDL_GetError();
-        return false;
+        return {};
     }
     for (std::uint32_t& p : image.argb)
         p |= 0xFF000000u; // the window is opaque
-    return write_png(path, image, error);
+    return image;
+}
+
+bool Window::save_png(const std::string& path, std::string& error) {
+    const Image image = capture(error);
+    return !image.empty() && write_png(path, image, error);
 }
 
 int Window::pixel_width() const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/render_list.h"
+#include "platform/sdl/image.h"
 #include "platform/sdl/input.h"
 
 namespace lm::sdl {
@@ -38,6 +39,8 @@ class Window {
 
     // Writes the last drawn frame.
     bool save_png(const std::string& path, std::string& error);
+    // The last drawn frame's pixels; empty, with a message in `error`, when there is none.
+    Image capture(std::string& error);
 
     int pixel_width() const;
     int pixel_height() const;

@@ -188,7 +188,7 @@ TEST(Stage1Window, TheLoadedTruckLeavingIsDrawn) {
     const std::string png = ::testing::TempDir() + "stage1-leaving.png";
     const GameRun run = run_game(
         four_taps(),
-        {"--scene", "1", "--seconds", "12.36", "--size", "600x400", "--screenshot", png}, false);
+        {"--scene", "1", "--fast", "--seconds", "12.36", "--size", "600x400", "--screenshot", png}, false);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto image = sdl::read_png(png);
     ASSERT_TRUE(image) << "no screenshot";

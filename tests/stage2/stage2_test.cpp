@@ -307,7 +307,7 @@ TEST(Stage2Window, TheStrungPlotIsDrawn) {
     std::string strung = play_until("strung");
     const std::string png = ::testing::TempDir() + "stage2-strung.png";
     const GameRun run =
-        run_game(strung, {"--scene", "2", "--size", "600x400", "--screenshot", png}, false);
+        run_game(strung, {"--scene", "2", "--fast", "--size", "600x400", "--screenshot", png}, false);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto image = sdl::read_png(png);
     ASSERT_TRUE(image) << "no screenshot";

@@ -78,7 +78,7 @@ TEST(Stage4, PartsWaitWhileTheNextPieceFliesIn) {
 TEST(Stage4Window, FinishedStageRendersAWalledHouse) {
     const std::string png = ::testing::TempDir() + "stage4-finished.png";
     const GameRun run =
-        run_game(play_script(), {"--scene", "4", "--size", "600x400", "--screenshot", png}, false);
+        run_game(play_script(), {"--scene", "4", "--fast", "--size", "600x400", "--screenshot", png}, false);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto image = sdl::read_png(png);
     ASSERT_TRUE(image) << "no screenshot";
