@@ -4,10 +4,37 @@
 
 #include <span>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace lm::sdl {
+
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+extern "C" void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card ALSA writes a screen of configuration errors while SDL
+// looks for a device; the game says it in one line instead. ALSA is the library SDL loads by
+// itself, so its message handler is set through the same library, if it is there at all.
+void quiet_alsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL); // kept: SDL uses it
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&ignore_alsa_message);
+}
+#else
+void quiet_alsa() {}
+#endif
+
+} // namespace
 
 bool Mixer::open(int sample_rate) {
     close();
+    quiet_alsa();
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         started_audio_ = true;

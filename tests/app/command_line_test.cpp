@@ -58,5 +58,23 @@ TEST(CommandLine, StatusTellsHowTheRunEnded) {
     }
 }
 
+// Without a sound card the audio library's own complaints stay out of the player's terminal:
+// the game says it once, in its own words. (With a card there is nothing to say.)
+TEST(CommandLine, AWindowWithoutSoundSaysSoInOneLine) {
+    const char* was = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = was ? was : "";
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    const GameRun run = run_game("wait 0.2\n", {"--scene", "4", "--fast"}, false);
+    if (was)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+    const auto said = run.output.find("no sound device");
+    if (said == std::string::npos) GTEST_SKIP() << "this machine has a sound device";
+    EXPECT_EQ(run.output.find("no sound device", said + 1), std::string::npos) << run.output;
+}
+
 } // namespace
 } // namespace lm::testing
