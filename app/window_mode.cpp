@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/build_render_list.h"
 #include "frontend/ad_overlay.h"
+#include "frontend/grown_up_check.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/window.h"
@@ -59,7 +60,8 @@ class SoundOut final : public EngineObserver {
 
 class Screen {
   public:
-    Screen(sdl::Window& window, game::AdRuntime& ads) : window_(window), ads_(ads) {}
+    Screen(sdl::Window& window, game::AdRuntime& ads, game::GrownUpCheck& check)
+        : window_(window), ads_(ads), check_(check) {}
 
     // Feeds the window's input into the engine; false once the window was closed. A press on
     // a shown ad goes to the ad, and so does the rest of that touch, never to the game.
@@ -73,6 +75,7 @@ class Screen {
         engine.set_screen_size({static_cast<float>(shown.w), static_cast<float>(shown.h)});
         for (const auto& p : in.pointer) {
             const Vec2 w = engine.camera().view_to_world(p.u, p.v);
+            if (check_.route(check_phase(p.type), w, view, engine.time())) continue;
             if (ad_touches_.route(phase(p.type), w, view, ads_.offline())) continue;
             switch (p.type) {
             case sdl::PointerEvent::Type::Down:
@@ -87,7 +90,8 @@ class Screen {
                 break;
             }
         }
-        if (in.back_released) engine.back_key_released();
+        if (in.back_released && !check_.back()) engine.back_key_released();
+        check_.update(engine.time());
         screenshot_wanted_ = screenshot_wanted_ || in.screenshot_requested;
         return true;
     }
@@ -95,6 +99,7 @@ class Screen {
     void show(Engine& engine) {
         build_render_list(engine, list_);
         game::add_ad_overlay(ads_.offline().overlay(), list_);
+        check_.draw(list_, engine.time());
         window_.draw(list_);
         if (screenshot_wanted_) {
             screenshot_wanted_ = false;
@@ -114,9 +119,15 @@ class Screen {
         using T = sdl::PointerEvent::Type;
         return t == T::Down ? P::Down : t == T::Up ? P::Up : P::Move;
     }
+    static game::GrownUpCheck::Phase check_phase(sdl::PointerEvent::Type t) {
+        using P = game::GrownUpCheck::Phase;
+        using T = sdl::PointerEvent::Type;
+        return t == T::Down ? P::Down : t == T::Up ? P::Up : P::Move;
+    }
 
     sdl::Window& window_;
     game::AdRuntime& ads_;
+    game::GrownUpCheck& check_;
     game::AdTouchRouter ad_touches_;
     RenderList list_;
     bool screenshot_wanted_ = false;
@@ -142,9 +153,12 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
     if (!mixer.open()) std::fprintf(stderr, "little-mason: no sound device; playing silently\n");
     SoundOut sound(mixer, session.content());
     session.engine().add_observer(sound);
-    Screen screen(window, session.ads());
-
     Engine& engine = session.engine();
+    // A web page outside the game opens only once a grown-up has passed the check.
+    game::GrownUpCheck check(engine.platform().open_url);
+    engine.platform().open_url = [&check](const std::string& url) { check.request(url); };
+    Screen screen(window, session.ads(), check);
+
     engine.platform().quit = [] {};
     engine.platform().set_fullscreen = [&window](bool on) { window.set_fullscreen(on); };
     // The desktop window keeps its own shape: no orientation to force.
@@ -187,6 +201,7 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
     }
     engine.remove_observer(sound);
     engine.platform().set_fullscreen = nullptr;
+    engine.platform().open_url = nullptr;
     mixer.close();
     window.close();
     return finish(result);

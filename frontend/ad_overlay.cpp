@@ -28,7 +28,7 @@ Rect banner_rect(const ads::OverlayState& s, const ViewCamera& c) {
 
 Vec2 close_centre(const ViewCamera& c) {
     const Rect v = view_rect(c);
-    return {v.x1 - kCloseInset, v.y1 - kCloseInset};
+    return {v.x1 - kCloseInsetX, v.y1 - kCloseInsetY};
 }
 
 DrawItem quad(std::string art, const Rect& r) {

@@ -11,8 +11,10 @@
 namespace lm::game {
 
 inline constexpr float kBannerHeight = 0.62f; // world units; a phone's landscape banner
-inline constexpr float kCloseSize = 0.9f;     // the card's close button
-inline constexpr float kCloseInset = 0.65f;   // its centre, in from the card's top-right corner
+inline constexpr float kCloseSize = 1.1f;     // the card's close button: big enough for any finger
+// Its centre, in from the view's top-right corner: on the card's top-right corner, well clear
+// of the screen's edge where a phone's rounded corners and bezel would crowd it.
+inline constexpr float kCloseInsetX = 1.8f, kCloseInsetY = 1.3f;
 
 enum class OverlayHit { None, Banner, Card, Close };
 

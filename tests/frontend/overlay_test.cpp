@@ -37,9 +37,10 @@ TEST(AdOverlay, PressesLandOnTheCardItsCloseButtonOrTheBanner) {
         {"above the banner", banner_only(), {0, -3.0f}, OverlayHit::None},
         {"card", card(ads::AdKind::Interstitial), {0, 0}, OverlayHit::Card},
         {"card over the banner", card(ads::AdKind::Interstitial), {0, -3.6f}, OverlayHit::Card},
-        {"close button", card(ads::AdKind::Interstitial), {4.975f, 3.1f}, OverlayHit::Close},
-        {"close, rewarded", card(ads::AdKind::Rewarded), {5.3f, 3.5f}, OverlayHit::Close},
-        {"beside the close", card(ads::AdKind::Interstitial), {3.9f, 3.1f}, OverlayHit::Card},
+        {"close button", card(ads::AdKind::Interstitial), {3.825f, 2.45f}, OverlayHit::Close},
+        {"close, rewarded, its edge", card(ads::AdKind::Rewarded), {4.5f, 3.1f}, OverlayHit::Close},
+        {"beside the close", card(ads::AdKind::Interstitial), {2.9f, 2.45f}, OverlayHit::Card},
+        {"the screen's corner", card(ads::AdKind::Interstitial), {5.5f, 3.7f}, OverlayHit::Card},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,7 +85,7 @@ TEST(AdTouchRouter, ATouchThatStartsOnTheAdStaysWithTheAdAndOthersGoToTheGame) {
     EXPECT_TRUE(router.route(Phase::Up, {1, -1}, kView, sdk));
     ASSERT_TRUE(sdk.overlay().showing) << "a tap on the card leaves it up";
     // The close button closes it; the rest of that touch still belongs to the ad.
-    EXPECT_TRUE(router.route(Phase::Down, {4.975f, 3.1f}, kView, sdk));
+    EXPECT_TRUE(router.route(Phase::Down, {3.825f, 2.45f}, kView, sdk));
     EXPECT_FALSE(sdk.overlay().showing);
     EXPECT_TRUE(router.route(Phase::Move, {0, 0}, kView, sdk));
     EXPECT_TRUE(router.route(Phase::Up, {0, 0}, kView, sdk));
