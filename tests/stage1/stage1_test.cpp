@@ -32,12 +32,18 @@ std::vector<json> stage1_events(const GameRun& run) {
     return out;
 }
 
-// Sounds and bursts of the stage, in order: "name" for a start, "name stop" for a stop.
+bool is_road_crack(const json& e) {
+    return e["name"].get<std::string>().rfind("crackParticle", 0) == 0;
+}
+
+// Sounds and bursts of the stage's steps, in order: "name" for a start, "name stop" for a
+// stop. The kept music and the clods the truck crushes on the road are the scene's own.
 std::vector<std::string> effects(const GameRun& run) {
     std::vector<std::string> out;
     for (const auto& e : stage1_events(run)) {
         const std::string type = e["type"];
-        if ((type != "sound" && type != "particle") || e["name"] == "Bgs") continue;
+        if ((type != "sound" && type != "particle") || e["name"] == "Bgs" || is_road_crack(e))
+            continue;
         out.push_back(e["name"].get<std::string>() + (e["action"] == "stop" ? " stop" : ""));
     }
     return out;
@@ -181,6 +187,27 @@ TEST(Stage1, PressesWhileTheCraneWorksAreIgnored) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(effects(run), (std::vector<std::string>{"click", "Crane", "TReverse", "Crane stop",
                                                       "TReverse stop"}));
+}
+
+TEST(Stage1, BackingInTheTruckCrushesBothClodsOnTheRoad) {
+    const GameRun run =
+        run_game("wait 0.5\ntap-on btn\nwait 3.5\ndump crack1\ndump crack2\n", {"--scene", "1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    expect_no_fault(run);
+    std::vector<std::string> crushed;
+    for (const auto& e : stage1_events(run))
+        if (e["type"] == "particle" && is_road_crack(e)) crushed.push_back(e["name"]);
+    EXPECT_EQ(crushed,
+              (std::vector<std::string>{"crackParticle1", "crackParticle2", "crackParticle3",
+                                        "crackParticle4", "crackParticle5"}));
+    // Both while the truck backs in: after its reversing sound starts, before it stops.
+    const long reverse = run.find("sound", "TReverse");
+    const long stopped = run.find("sound", "TReverse", reverse + 1);
+    EXPECT_GT(run.find("particle", "crackParticle1"), reverse);
+    EXPECT_LT(run.find("particle", "crackParticle5"), stopped);
+    EXPECT_TRUE(run.object("crack1").value("missing", false));
+    EXPECT_TRUE(run.object("crack2").value("missing", false));
+    EXPECT_GE(run.find("log", "Trigger TKeeper"), 0);
 }
 
 TEST(Stage1Window, TheLoadedTruckLeavingIsDrawn) {
