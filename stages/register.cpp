@@ -5,6 +5,7 @@
 #include "stages/stage2/scene2.h"
 #include "stages/stage2/string_line.h"
 #include "stages/stage4/scene4.h"
+#include "stages/stage5/scene5.h"
 
 namespace lm::game {
 
@@ -15,6 +16,8 @@ void register_stages(ComponentRegistry& r) {
     r.add<StringLine>();
     r.add<Scene4>();
     r.add<Scene4Drag>();
+    r.add<Scene5>();
+    r.add<Scene5Drag>();
 }
 
 } // namespace lm::game
