@@ -48,14 +48,14 @@ TEST(Stage4, PlayedThroughDropsSixPiecesInOrderThenNextAsksForStage5) {
     EXPECT_NEAR(next["world"][1].get<double>(), 2.2, 1e-5);
     EXPECT_NE(std::find(next["components"].begin(), next["components"].end(), "ButtonEffect"),
               next["components"].end());
-    // "Next": a click, then build index 5 (not built yet: a clean end).
+    // "Next": a click, then build index 5 in the same frame.
     const long click = run.find("sound", "click", run.find("object", "Next"));
     ASSERT_GE(click, 0);
     const auto scenes = run.of("scene");
     ASSERT_EQ(scenes.size(), 2u);
     EXPECT_EQ(scenes[1]["index"], 5);
     EXPECT_EQ(scenes[1]["frame"], run.trace[click]["frame"]);
-    EXPECT_NE(run.output.find("scene 5 is not built yet"), std::string::npos);
+    EXPECT_TRUE(run.of("fault").empty()) << run.output;
 }
 
 TEST(Stage4, PartsWaitWhileTheNextPieceFliesIn) {

@@ -1,0 +1,325 @@
+// Stage 5 played by the real game, headless (and once in a dummy window): four loads brought,
+// dragged onto the mixer and poured, the mixer run, then "next" asks for stage 6.
+#include "platform/sdl/png_file.h"
+#include "tests/support/run_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace lm::testing {
+namespace {
+
+using nlohmann::json;
+
+std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
+
+// The play script up to (not including) the section that starts with `marker`.
+std::string play_until(const std::string& marker) {
+    const std::string all = play_script();
+    const auto cut = all.find("# -- " + marker);
+    EXPECT_NE(cut, std::string::npos) << marker;
+    return all.substr(0, cut);
+}
+
+GameRun play(const std::string& script) { return run_game(script, {"--scene", "5"}); }
+
+// Sounds and bursts in order: "name" when started, "name stop" when stopped.
+std::vector<std::string> effects(const GameRun& run) {
+    std::vector<std::string> out;
+    for (const auto& e : run.trace) {
+        const std::string type = e["type"];
+        if (type != "sound" && type != "particle") continue;
+        out.push_back(e["name"].get<std::string>() + (e["action"] == "stop" ? " stop" : ""));
+    }
+    return out;
+}
+
+// Frame of the first event of that type and name (and action), or -1.
+long frame_of(const GameRun& run, const std::string& type, const std::string& name,
+              const std::string& action = "play") {
+    for (const auto& e : run.of(type))
+        if (e.value("name", "") == name && e.value("action", "") == action) return e["frame"];
+    return -1;
+}
+
+std::vector<json> dumps(const GameRun& run, const std::string& name) {
+    std::vector<json> out;
+    for (const auto& e : run.of("object"))
+        if (e["name"] == name) out.push_back(e);
+    return out;
+}
+
+bool has(const json& dump, const std::string& component) {
+    const auto& c = dump["components"];
+    return std::find(c.begin(), c.end(), component) != c.end();
+}
+
+void expect_xy(const json& dump, const char* field, double x, double y) {
+    ASSERT_FALSE(dump.is_null());
+    EXPECT_NEAR(dump[field][0].get<double>(), x, 1e-5) << dump.dump();
+    EXPECT_NEAR(dump[field][1].get<double>(), y, 1e-5) << dump.dump();
+}
+
+long count(const std::vector<std::string>& lines, const std::string& line) {
+    return std::count(lines.begin(), lines.end(), line);
+}
+
+TEST(Stage5, PlayedThroughPoursFourLoadsRunsTheMixerThenNextAsksForStage6) {
+    const GameRun run = play(play_script());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.of("fault").empty()) << run.output;
+    // No drop makes a sound: each load's press clicks, its pour and its "done" follow.
+    EXPECT_EQ(
+        effects(run),
+        (std::vector<std::string>{
+            "click", "click",   "cmnt4",        "cmnt4 stop", "tsk",      "ts",        // sand
+            "click", "click",   "conP",         "tsk",        "ts2",      "conP stop", // gravel
+            "click", "click",   "click",        "cmd",        "cmd stop", "tsk",
+            "ts3", // cement
+            "click", "click",   "wtrP",         "wtr",        "wtr stop", "tsk",       "wtrP stop",
+            "ts4",                                                    // water
+            "click", "MachinS", "MachinS stop", "End",        "str2", // the mixer
+            "click"}));                                               // "next"
+    // The stage's own log lines follow the advertising glue's start-up lines, and it makes no
+    // advertising call: an idle run of the scene logs and reports the same before that.
+    const GameRun idle = play("wait 1\n");
+    std::vector<std::string> logs = idle.logs();
+    for (const char* l : {"yeshh", "g", "yeshh", "g", "yeshh", "yeshh"})
+        logs.push_back(l);
+    EXPECT_EQ(run.logs(), logs) << "\"g\" on the drops of R1 and the tub only";
+    std::vector<std::string> ads, idle_ads;
+    for (const auto& e : run.of("ad"))
+        ads.push_back(e["name"]);
+    for (const auto& e : idle.of("ad"))
+        idle_ads.push_back(e["name"]);
+    EXPECT_EQ(ads, idle_ads);
+
+    // Every load has poured, turned, and left to (-2, 4.79).
+    const struct {
+        const char* name;
+        double angle;
+    } loads[] = {{"R1", -25.11}, {"tub", -42}, {"cement", -70}, {"buketL", -59.19}};
+    for (const auto& l : loads) {
+        SCOPED_TRACE(l.name);
+        const json o = run.object(l.name);
+        expect_xy(o, "world", -2, 4.79);
+        EXPECT_NEAR(o["rotation"][2].get<double>(), l.angle, 1e-3);
+        EXPECT_FALSE(has(o, "Scene5Drag"));
+        EXPECT_FALSE(has(o, "BoxCollider2D"));
+    }
+    EXPECT_EQ(run.object("Arrow")["color"][3], 0.0) << "hidden since the switch was tapped";
+    const json next = run.object("next");
+    expect_xy(next, "world", 3.0044, 1.942);
+    EXPECT_TRUE(has(next, "ButtonEffect"));
+    // "next": a click, then build index 6 in the same frame.
+    const long click = run.find("sound", "click", run.find("object", "next"));
+    ASSERT_GE(click, 0);
+    const auto scenes = run.of("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["index"], 6);
+    EXPECT_EQ(scenes[1]["frame"], run.trace[click]["frame"]);
+}
+
+TEST(Stage5, TiltsPoursAndTheMixerRunLastTheirTimes) {
+    const GameRun run = play(play_script());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const long g1 = run.find("log", "g"), g2 = run.find("log", "g", g1 + 1);
+    ASSERT_GE(g2, 0);
+    const struct {
+        const char* what;
+        long from, to, frames;
+    } spans[] = {
+        // 2 s tilt of R1, then 4 s of sand.
+        {"R1 tilts", run.trace[g1]["frame"], frame_of(run, "particle", "cmnt4"), 120},
+        {"sand", frame_of(run, "particle", "cmnt4"), frame_of(run, "particle", "cmnt4", "stop"),
+         240},
+        // The tub's burst starts with its drop and runs through its 2 s tilt and 4 s pour.
+        {"gravel", run.trace[g2]["frame"], frame_of(run, "particle", "conP", "stop"), 360},
+        {"cement", frame_of(run, "particle", "cmd"), frame_of(run, "particle", "cmd", "stop"), 240},
+        {"water", frame_of(run, "sound", "wtrP"), frame_of(run, "sound", "wtrP", "stop"), 240},
+        {"mixer", frame_of(run, "sound", "MachinS"), frame_of(run, "sound", "MachinS", "stop"),
+         240},
+    };
+    for (const auto& s : spans) {
+        SCOPED_TRACE(s.what);
+        ASSERT_GE(s.from, 0);
+        EXPECT_EQ(s.to - s.from, s.frames);
+    }
+    EXPECT_EQ(frame_of(run, "particle", "conP"), run.trace[g2]["frame"]) << "with the drop";
+    EXPECT_EQ(frame_of(run, "sound", "End"), frame_of(run, "sound", "MachinS", "stop"));
+}
+
+TEST(Stage5, TheDrumTurnsAndTheSwitchSpinsOnlyWhileTheMixerRuns) {
+    std::string script = play_until("mixer");
+    script += "dump M3\ndump M4\nwait 0.1\ndump M3\ndump M4\ntap-on M4\n";
+    for (int i = 0; i < 8; ++i)
+        script += "wait 0.1\ndump M3\ndump M4\n";
+    script += "wait 4\ndump M3\ndump M4\nwait 0.3\ndump M3\ndump M4\n";
+    const GameRun run = play(script);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto drum = dumps(run, "M3"), wheel = dumps(run, "M4");
+    ASSERT_EQ(drum.size(), 12u);
+    // Before the tap: the drum stands still on its first picture; the switch only rocks.
+    EXPECT_EQ(drum[0]["sprite"], "drum_1");
+    EXPECT_EQ(drum[1]["sprite"], "drum_1");
+    EXPECT_LE(std::abs(wheel[1]["rotation"][2].get<double>()), 5.001);
+    // Running: the drum's pictures change, and the switch turns far past its rocking.
+    std::set<std::string> pictures;
+    for (int i = 2; i < 10; ++i)
+        pictures.insert(drum[i]["sprite"].get<std::string>());
+    EXPECT_GE(pictures.size(), 3u);
+    EXPECT_LT(wheel[5]["rotation"][2].get<double>(), -100);
+    // Stopped: neither moves any more.
+    EXPECT_EQ(drum[10]["sprite"], drum[11]["sprite"]);
+    EXPECT_EQ(wheel[10]["rotation"], wheel[11]["rotation"]);
+}
+
+// Where each load waits, where the arrow goes when it is let go there, and the script that
+// brings it to its supply spot ready to drag.
+struct Load {
+    const char* name;
+    float x, y;
+    float arrow_x, arrow_y;
+    const char* section;
+    const char* bring;
+};
+constexpr Load kLoads[] = {
+    {"R1", -2.3f, 0.332f, -2.1234f, 1.56f, "sand", "tap-on B1\nwait 1.2\n"},
+    {"tub", -1.75f, -0.25f, -1.72f, 0.8f, "gravel", "tap-on B2\nwait 1.2\n"},
+    {"cement", -1.75f, -0.25f, -1.77f, 1.35f, "cement",
+     "tap-on B3\nwait 1.2\ntap-on cb\nwait 1.2\n"},
+    {"buketL", -1.75f, -0.25f, -1.72f, 0.8f, "water", "tap-on B4\nwait 1.2\n"},
+};
+
+std::string at(float x, float y) { return std::to_string(x) + " " + std::to_string(y); }
+
+TEST(Stage5, ALoadLetGoOffTheMixerGoesBackAndTheArrowReturnsOverIt) {
+    for (const Load& l : kLoads) {
+        SCOPED_TRACE(l.name);
+        // Pressed off its pivot, dragged to just left of the mixer, let go.
+        const std::string script = play_until(l.section) + l.bring + "press " +
+                                   at(l.x + 0.1f, l.y + 0.2f) + "\nglide -0.5 0.3 0.3\n" +
+                                   "release\nwait 0.0001\ndump " + l.name + "\ndump Arrow\n";
+        const GameRun run = play(script);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const json load = run.object(l.name), arrow = run.object("Arrow");
+        expect_xy(load, "local", l.x, l.y);
+        EXPECT_EQ(load["local"][2], 0.0);
+        EXPECT_EQ(load["order"], 60) << "a load let go keeps its lifted order";
+        EXPECT_TRUE(has(load, "Scene5Drag"));
+        expect_xy(arrow, "world", l.arrow_x, l.arrow_y);
+        EXPECT_EQ(arrow["color"][3], 1.0);
+        EXPECT_EQ(effects(run).back(), "click") << "nothing poured";
+    }
+}
+
+TEST(Stage5, ALoadExactlyOnTheMixersEdgeIsNotDropped) {
+    // Pressed exactly on its pivot, so the load stands exactly where the finger is.
+    std::string script =
+        play_until("sand") + "tap-on B1\nwait 1.2\npress -2.3 0.332\nwait 0.0001\n";
+    const float edges[][2] = {{-0.26f, 0}, {3.92f, 0}, {1, -1.76f}, {1, 1.18f}, {-0.26f, -1.76f}};
+    for (const auto& e : edges)
+        script += "move " + at(e[0], e[1]) + "\nwait 0.0001\ndump R1\n";
+    script += "release\nwait 0.0001\ndump R1\n";
+    // Just inside, it drops.
+    script += "press -2.3 0.332\nwait 0.0001\nmove -0.2599 0\nwait 0.0001\ndump R1\n";
+    const GameRun run = play(script);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto r1 = dumps(run, "R1");
+    ASSERT_EQ(r1.size(), std::size(edges) + 2);
+    for (std::size_t i = 0; i < std::size(edges); ++i) {
+        SCOPED_TRACE(i);
+        expect_xy(r1[i], "world", edges[i][0], edges[i][1]);
+        EXPECT_TRUE(has(r1[i], "Scene5Drag"));
+    }
+    expect_xy(r1[std::size(edges)], "local", -2.3, 0.332);
+    expect_xy(r1.back(), "local", 0.43, 1.33);
+    EXPECT_EQ(r1.back()["order"], 9);
+    EXPECT_EQ(count(run.logs(), "g"), 1);
+}
+
+// Every tap of the play script done twice, 0.1 s apart, after a tap on every button that is
+// still switched off: the game does just what the plain play-through does.
+TEST(Stage5, TappingAButtonAgainOrTooEarlyDoesNothing) {
+    std::string script = "wait 0.1\ntap-on B2\nwait 0.1\ntap-on B3\nwait 0.1\ntap-on B4\nwait 0.1\n"
+                         "tap-on M4\nwait 0.1\n";
+    std::size_t doubled = 0;
+    const std::string all = play_script();
+    std::size_t pos = 0;
+    while (pos < all.size()) {
+        std::size_t end = all.find('\n', pos);
+        if (end == std::string::npos) end = all.size();
+        const std::string line = all.substr(pos, end - pos);
+        script += line + "\n";
+        if (line.rfind("tap-on ", 0) == 0 && line != "tap-on next") {
+            script += "wait 0.1\n" + line + "\n";
+            ++doubled;
+        }
+        pos = end + 1;
+    }
+    ASSERT_EQ(doubled, 6u) << "B1, B2, B3, cb, B4 and M4";
+    const GameRun twice = play(script), once = play(play_script());
+    ASSERT_EQ(twice.status, 0) << twice.output;
+    EXPECT_EQ(effects(twice), effects(once));
+    EXPECT_EQ(twice.logs(), once.logs());
+    ASSERT_EQ(twice.of("scene").size(), 2u);
+    EXPECT_EQ(twice.of("scene")[1]["index"], 6);
+}
+
+TEST(Stage5, TheSackCannotBeDraggedBeforeItsTopHasFlownOff) {
+    const std::string drag = "press -1.75 0.1\nglide 1 0 0.3\nrelease\nwait 0.1\ndump cement\n";
+    const std::string script = play_until("cement") + "tap-on B3\nwait 1.2\n" + drag +
+                               "tap-on cb\nwait 0.5\n" + drag + "wait 0.2\n" + drag;
+    const GameRun run = play(script);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto sack = dumps(run, "cement");
+    ASSERT_EQ(sack.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "top still on" : "top flying off");
+        expect_xy(sack[i], "world", -1.75, -0.25);
+        EXPECT_FALSE(has(sack[i], "Scene5Drag"));
+        EXPECT_EQ(sack[i]["rotation"][2], 0.0);
+    }
+    // Once the top is gone (1 s after its tap) the sack drags and drops onto the mixer.
+    expect_xy(sack[2], "local", 0.236, 0.35535);
+    EXPECT_EQ(sack[2]["order"], 14);
+    EXPECT_EQ(count(run.logs(), "yeshh"), 3) << "R1, the tub, then the sack once";
+}
+
+TEST(Stage5Window, FinishedStageDrawsTheMixerInFrontOfTheWalls) {
+    const std::string png = ::testing::TempDir() + "stage5-finished.png";
+    const GameRun run =
+        run_game(play_script(), {"--scene", "5", "--size", "600x400", "--screenshot", png}, false);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto image = sdl::read_png(png);
+    ASSERT_TRUE(image) << "no screenshot";
+    ASSERT_EQ(image->width, 600);
+    ASSERT_EQ(image->height, 400);
+    // Share of pixels in a world box that pass a colour test.
+    const auto share = [&](float x0, float y0, float x1, float y1, auto test) {
+        const auto px = [](float x) { return static_cast<int>((x + 5.625f) / 11.25f * 600); };
+        const auto py = [](float y) { return static_cast<int>((3.75f - y) / 7.5f * 400); };
+        long hit = 0, all = 0;
+        for (int y = py(y1); y < py(y0); ++y)
+            for (int x = px(x0); x < px(x1); ++x) {
+                const auto p = image->at(x, y);
+                hit += test(sdl::red_of(p), sdl::green_of(p), sdl::blue_of(p));
+                ++all;
+            }
+        return static_cast<double>(hit) / all;
+    };
+    const auto machine = [](int r, int g, int b) { return r > 230 && g > 125 && b < 90; };
+    const auto brick = [](int r, int g, int b) { return r > 170 && g < 130 && b < 110; };
+    // Where the drum stands, the back wall and the front wall are behind it: the drum's orange
+    // and yellow show, not bricks. Left of the mixer the walls show.
+    EXPECT_GT(share(1.7f, -0.4f, 2.4f, 0.2f, machine), 0.6);
+    EXPECT_LT(share(1.7f, -0.4f, 2.4f, 0.2f, brick), 0.2);
+    EXPECT_GT(share(-3.2f, -2.0f, -1.0f, -0.6f, brick), 0.4);
+    std::remove(png.c_str());
+}
+
+} // namespace
+} // namespace lm::testing
