@@ -26,12 +26,13 @@ std::string play_until(const std::string& marker) {
 
 GameRun play(const std::string& script) { return run_game(script, {"--scene", "5"}); }
 
-// Sounds and bursts in order: "name" when started, "name stop" when stopped.
+// The stage's sounds and bursts in order: "name" when started, "name stop" when stopped. The
+// title's music plays on through every stage and is not the stage's.
 std::vector<std::string> effects(const GameRun& run) {
     std::vector<std::string> out;
     for (const auto& e : run.trace) {
         const std::string type = e["type"];
-        if (type != "sound" && type != "particle") continue;
+        if ((type != "sound" && type != "particle") || e["name"] == "Bgs") continue;
         out.push_back(e["name"].get<std::string>() + (e["action"] == "stop" ? " stop" : ""));
     }
     return out;
@@ -291,8 +292,8 @@ TEST(Stage5, TheSackCannotBeDraggedBeforeItsTopHasFlownOff) {
 
 TEST(Stage5Window, FinishedStageDrawsTheMixerInFrontOfTheWalls) {
     const std::string png = ::testing::TempDir() + "stage5-finished.png";
-    const GameRun run =
-        run_game(play_script(), {"--scene", "5", "--size", "600x400", "--screenshot", png}, false);
+    const GameRun run = run_game(
+        play_script(), {"--scene", "5", "--fast", "--size", "600x400", "--screenshot", png}, false);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto image = sdl::read_png(png);
     ASSERT_TRUE(image) << "no screenshot";
