@@ -2,6 +2,7 @@
 
 #include "engine/content/content.h"
 #include "stages/stage1/scene1.h"
+#include "stages/stage10/scene10.h"
 #include "stages/stage2/scene2.h"
 #include "stages/stage2/string_line.h"
 #include "stages/stage4/scene4.h"
@@ -18,6 +19,8 @@ void register_stages(ComponentRegistry& r) {
     r.add<Scene4Drag>();
     r.add<Scene5>();
     r.add<Scene5Drag>();
+    r.add<Scene10>();
+    r.add<Scene10Drag>();
 }
 
 } // namespace lm::game
