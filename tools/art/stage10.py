@@ -29,10 +29,10 @@ BAND = (0.0, 0.18, 10.0, 0.42)          # Bordr1: the band along the slab betwee
 EAVE = (0.0, 1.73, 9.6, 0.26)           # Bordr2: the band under the roof
 ROOF = (0.0, 2.18, 10.4, 0.7)           # Roof1
 CHIMNEY = (2.55, 2.6, 0.6, 1.0)       # Roof2: the chimney, styled like the roof
-DOOR = (-0.13, -1.3, 1.1, 2.0)          # Cmt4, at the door's slot
+DOOR = (-0.13, -1.3, 1.36, 2.0)         # Cmt4: over the door opening (1.2 x 1.8), with a frame
 FRONT = (0.0, -2.5, 9.8, 0.9)           # Cmt1: the front garden along the house's foot
-DOOR_GAP = (-0.85, 0.6)                 # the path to the door: the front leaves it open
-WINDOWS = [("WinL", -3.5, -1.21, 1.2, 1.0), ("WinR", 3.4, -1.21, 1.2, 1.0),
+DOOR_GAP = (-0.9, 0.64)                 # the path to the door: the front leaves it open
+WINDOWS = [("WinL", -3.5, -1.21, 1.2, 1.2), ("WinR", 3.4, -1.21, 1.2, 1.2),
            ("WinUL", -3.13, 1.11, 1.1, 0.84), ("WinUR", 2.93, 1.09, 1.1, 0.84)]
 
 # ---------------------------------------------------------------- styles
@@ -333,16 +333,20 @@ def front_motif(kind, x, base, top):
                    f(top + 14), f(x + w - 8), f(base), fill, OUTLINE)), w
     if kind == "tulips":
         w = 46
+        cx = x + 20
         s = ('<path d="M %s %s L %s %s" stroke="#3E9A45" stroke-width="6"/>'
-             % (f(x + 20), f(base), f(x + 20), f(top + 30)))
-        s += '<ellipse cx="%s" cy="%s" rx="9" ry="20" fill="#6CC05A" stroke="%s" ' \
-             'stroke-width="3" transform="rotate(-30 %s %s)"/>' % (
-                 f(x + 10), f(base - 22), OUTLINE, f(x + 10), f(base - 22))
-        s += ('<path d="M %s %s L %s %s L %s %s L %s %s L %s %s Q %s %s %s %s Z" fill="#E0533F" '
-              'stroke="%s" stroke-width="4" stroke-linejoin="round"/>'
-              % (f(x + 6), f(top + 6), f(x + 13), f(top + 16), f(x + 20), f(top + 2),
-                 f(x + 27), f(top + 16), f(x + 34), f(top + 6), f(x + 34), f(top + 36),
-                 f(x + 6), f(top + 6), OUTLINE))
+             % (f(cx), f(base), f(cx), f(top + 24)))
+        s += '<path d="M %s %s Q %s %s %s %s Q %s %s %s %s Z" fill="#6CC05A" stroke="%s" ' \
+             'stroke-width="3"/>' % (f(cx), f(base - 4), f(cx + 22), f(base - 14),
+                                     f(cx + 20), f(base - 34), f(cx + 4), f(base - 22),
+                                     f(cx), f(base - 4), OUTLINE)
+        # the bloom: a cup with three petal tips
+        s += ('<path d="M %s %s L %s %s L %s %s L %s %s L %s %s L %s %s Q %s %s %s %s Q %s %s '
+              '%s %s Z" fill="#E0533F" stroke="%s" stroke-width="4" stroke-linejoin="round"/>'
+              % (f(cx - 13), f(top + 4), f(cx - 6), f(top + 12), f(cx), f(top + 1),
+                 f(cx + 6), f(top + 12), f(cx + 13), f(top + 4), f(cx + 13), f(top + 18),
+                 f(cx + 13), f(top + 32), f(cx), f(top + 32), f(cx - 13), f(top + 32),
+                 f(cx - 13), f(top + 18), OUTLINE))
         return s, w
     if kind == "hedge":
         w = 88
@@ -630,7 +634,7 @@ ROW_Y = 3.12
 ROW6 = [-4.56 + 0.98 * i for i in range(6)]
 ROW_PAGE = [-4.2, -3.15, -2.1]
 UP_X, DOWN_X = -0.95, 0.1
-NEXT_PIVOT = (0.15, 0.35)  # drawn right of and above its point, so it is gone at (5.8, 2.54)
+NEXT_PIVOT = (0.1, 0.35)  # drawn right of and above its point, so it is gone at (5.8, 2.54)
 
 
 def main():

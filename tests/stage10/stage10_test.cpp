@@ -1,0 +1,381 @@
+// Stage 10 played by the real game, headless: the five decoration phases, the sign and the end
+// buttons.
+#include "tests/support/run_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+namespace lm::testing {
+namespace {
+
+using nlohmann::json;
+
+std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
+
+// The play script up to (not including) the section that starts with `marker`.
+std::string play_until(const std::string& marker) {
+    const std::string all = play_script();
+    const auto cut = all.find("# -- " + marker);
+    EXPECT_NE(cut, std::string::npos) << marker;
+    return all.substr(0, cut);
+}
+
+GameRun play(const std::string& script, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--scene", "10"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return run_game(script, args);
+}
+
+std::vector<json> dumps(const GameRun& run, const std::string& name) {
+    std::vector<json> out;
+    for (const auto& e : run.of("object"))
+        if (e["name"] == name) out.push_back(e);
+    return out;
+}
+
+long count(const json& dump, const std::string& component) {
+    const auto& c = dump["components"];
+    return std::count(c.begin(), c.end(), component);
+}
+
+void expect_world(const json& dump, double x, double y) {
+    ASSERT_FALSE(dump.is_null());
+    EXPECT_NEAR(dump["world"][0].get<double>(), x, 1e-4) << dump.dump();
+    EXPECT_NEAR(dump["world"][1].get<double>(), y, 1e-4) << dump.dump();
+}
+
+// Sound or burst starts named `name` from trace index `from` on.
+long starts(const GameRun& run, const std::string& name, long from = 0) {
+    long n = 0;
+    for (long i = from; i < static_cast<long>(run.trace.size()); ++i) {
+        const auto& e = run.trace[i];
+        const std::string type = e.value("type", "");
+        n += (type == "sound" || type == "particle") && e["name"] == name && e["action"] == "play";
+    }
+    return n;
+}
+
+// What each option gives, and the house parts of its phase.
+struct Option {
+    int button;
+    const char* sprite;
+};
+constexpr Option kOptions[] = {
+    {1, "C1"},  {2, "C3"},  {3, "C2"},  {4, "C4"},  {5, "C5"},  {6, "C6"},  {7, "R1"},  {8, "R2"},
+    {9, "R3"},  {10, "R4"}, {11, "R5"}, {12, "R6"}, {13, "D1"}, {14, "D2"}, {15, "D3"}, {16, "D4"},
+    {17, "D5"}, {18, "D6"}, {19, "1w"}, {20, "2w"}, {21, "3w"}, {22, "4w"}, {23, "5w"}, {24, "6w"},
+    {25, "1"},  {26, "2"},  {27, "6"},  {28, "5"},  {29, "4"},  {30, "3"},
+};
+const std::vector<std::vector<std::string>> kTargets = {
+    {"Cmt2", "Cmt3"}, {"Roof1", "Roof2"}, {"Cmt4"}, {"Bordr1", "Bordr2"}, {"Cmt1"}};
+
+TEST(Stage10, PlayedThroughDecoratesTheHousePlacesTheSignAndGoesHome) {
+    const GameRun run = play(play_script() + "wait 0.5\ndump MobAdsNetwork\ndump Bgs\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.of("fault").empty()) << run.of("fault").front().dump();
+
+    // The last pick of each phase (its advancing option) is what the house shows.
+    const std::map<std::string, std::string> look = {
+        {"Cmt2", "C1"}, {"Cmt3", "C1"},   {"Roof1", "R2"},  {"Roof2", "R2"},
+        {"Cmt4", "D1"}, {"Bordr1", "1w"}, {"Bordr2", "1w"}, {"Cmt1", "1"}};
+    for (const auto& [part, sprite] : look)
+        EXPECT_EQ(run.object(part)["sprite"], sprite) << part;
+
+    const auto sign = run.object("S");
+    expect_world(sign, 0.06, 0.99887);
+    EXPECT_EQ(sign["order"], 8);
+    EXPECT_EQ(sign["components"], json::array({"Sprite"})) << "drag and collider gone";
+    EXPECT_EQ(run.object("Arrow")["color"][3], 0.0) << "hidden on the drop";
+    const std::vector<std::string> logs = run.logs();
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "yeshh"), 1);
+
+    // The drop: "tsk" and "str2", then the fanfare as the end buttons come.
+    const long drop = run.find("sound", "tsk", run.find("log", "yeshh"));
+    ASSERT_GE(drop, 0);
+    EXPECT_EQ(run.trace[drop + 1]["name"], "str2");
+    EXPECT_EQ(run.trace[drop + 2]["name"], "tsk");
+    EXPECT_EQ(run.trace[drop + 3]["name"], "End");
+    const struct {
+        const char* name;
+        double x;
+    } ends[] = {{"home", -1.06}, {"reply", 0.15}, {"Rate", 1.36}};
+    for (const auto& b : ends) {
+        SCOPED_TRACE(b.name);
+        const auto d = run.object(b.name);
+        expect_world(d, b.x, 0.12315);
+        EXPECT_EQ(count(d, "ButtonEffect"), 1);
+    }
+
+    // "Rate" opens the store page (the default setting) after its click; nothing loads.
+    const auto urls = run.of("url");
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_EQ(urls[0]["url"], "https://example.org/little-mason");
+    const long rate_click = run.find("sound", "click", run.find("object", "Rate"));
+    EXPECT_EQ(run.trace[rate_click]["frame"], urls[0]["frame"]);
+
+    // "home": the title, where the kept objects live on and the glue starts nothing new.
+    const auto scenes = run.of("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["index"], 0);
+    EXPECT_FALSE(run.object("MobAdsNetwork").contains("missing"));
+    EXPECT_FALSE(run.object("Bgs").contains("missing"));
+    long banners = 0, bgs = 0;
+    for (const auto& e : run.of("ad"))
+        banners += e["name"] == "banner created";
+    EXPECT_EQ(banners, 1) << "no second banner";
+    for (const auto& e : run.of("sound"))
+        bgs += e["name"] == "Bgs" && e["action"] == "play";
+    EXPECT_EQ(bgs, 1) << "the title music plays on";
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "Package Name IS :"), 0);
+}
+
+TEST(Stage10, EachOptionSwitchesItsTargetsAndOnlyTheAdvancingOneBringsNext) {
+    // Every option is tapped once, the advancing one last; each tap is followed by a dump of
+    // the phase's targets. Before the advancing tap (and long enough after the others) the
+    // phase's "next" button is still out; after it, it is in.
+    struct PhasePlan {
+        std::vector<std::string> lines; // taps and page turns, in order
+        const char* next;
+        double next_time;
+        const char* after; // leaving the phase
+    };
+    auto taps = [](std::initializer_list<int> buttons) {
+        std::vector<std::string> out;
+        for (int b : buttons)
+            out.push_back("tap-on Btn" + std::to_string(b));
+        return out;
+    };
+    auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const PhasePlan plans[] = {
+        {join(join(taps({2, 3}), {"tap-on up", "wait 2.2"}),
+              join(taps({4, 5, 6}), join({"tap-on Down", "wait 2.2"}, taps({1})))),
+         "nextBar", 1.6, "wait 2.3"},
+        {taps({7, 9, 10, 11, 12, 8}), "Next2", 1.6, "wait 1.3"},
+        {join(join(taps({14, 15}), {"tap-on up2", "wait 2.2"}),
+              join(taps({16, 17, 18}), join({"tap-on Down2", "wait 2.2"}, taps({13})))),
+         "Next2ndLast", 2.6, "wait 1.3"},
+        {taps({20, 21, 22, 23, 24, 19}), "Nxt", 2.6, "wait 2.3"},
+        {taps({26, 27, 28, 29, 30, 25}), "NL", 2.6, "wait 0.5"},
+    };
+    std::ostringstream script;
+    script << "wait 2.5\n";
+    std::vector<std::vector<int>> tapped(5);
+    for (int p = 0; p < 5; ++p) {
+        const PhasePlan& plan = plans[p];
+        for (const std::string& line : plan.lines) {
+            const bool is_option = line.rfind("tap-on Btn", 0) == 0;
+            if (is_option && line == plan.lines.back())
+                script << "wait 1\ndump " << plan.next << "\n";
+            script << line << "\nwait 0.1\n";
+            if (!is_option) continue;
+            tapped[p].push_back(std::stoi(line.substr(10)));
+            for (const std::string& t : kTargets[p])
+                script << "dump " << t << "\n";
+        }
+        script << "wait " << plan.next_time << "\ndump " << plan.next << "\ntap-on " << plan.next
+               << "\n"
+               << plan.after << "\n";
+    }
+    const GameRun run = play(script.str());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.of("fault").empty()) << run.of("fault").front().dump();
+
+    for (int p = 0; p < 5; ++p) {
+        for (const std::string& target : kTargets[p]) {
+            SCOPED_TRACE(target);
+            std::vector<std::string> want, seen;
+            for (int b : tapped[p])
+                want.push_back(kOptions[b - 1].sprite);
+            for (const auto& d : dumps(run, target))
+                seen.push_back(d["sprite"].get<std::string>());
+            EXPECT_EQ(seen, want);
+        }
+        const auto next = dumps(run, plans[p].next);
+        ASSERT_EQ(next.size(), 2u) << plans[p].next;
+        expect_world(next[0], 5.8, 2.54);
+        expect_world(next[1], 4.24, 2.52);
+    }
+}
+
+// Each phase's advancing option tapped a second time after its "next" button has come in.
+struct Retap {
+    const char* phase; // the play script's section that starts the phase
+    int button;
+    const char* next;
+    double next_time;   // until the "next" button is in
+    long effects_added; // ButtonEffects its delayed step gives the button
+    bool cheers;        // the delayed step plays "tsk" and "strtsk"
+};
+
+class Stage10Retap : public ::testing::TestWithParam<Retap> {};
+
+TEST_P(Stage10Retap, RunsTheDelayedStepAgainHalfASecondLater) {
+    const Retap& c = GetParam();
+    std::ostringstream body;
+    body << "tap-on Btn" << c.button << "\nwait " << c.next_time << "\ndump " << c.next
+         << "\ntap-on Btn" << c.button << "\nwait 1.0\ndump " << c.next << "\n";
+    const GameRun run = play(play_until(c.phase) + body.str());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto seen = dumps(run, c.next);
+    ASSERT_EQ(seen.size(), 2u);
+    expect_world(seen[1], 4.24, 2.52);
+    EXPECT_EQ(count(seen[0], "ButtonEffect"), c.effects_added);
+    EXPECT_EQ(count(seen[1], "ButtonEffect"), 2 * c.effects_added);
+
+    // From the second tap on: its click, then the step's sounds once more, 0.5 s after it.
+    const long first_dump = run.find("object", c.next);
+    const long retap = run.find("sound", "click", first_dump);
+    ASSERT_GE(retap, 0);
+    EXPECT_EQ(starts(run, "tsk", retap), c.cheers ? 1 : 0);
+    EXPECT_EQ(starts(run, "strtsk", retap), c.cheers ? 1 : 0);
+    if (c.cheers) {
+        const long tsk = run.find("sound", "tsk", retap);
+        EXPECT_NEAR(run.trace[tsk]["t"].get<double>() - run.trace[retap]["t"].get<double>(), 0.5,
+                    1.0 / 60 + 1e-6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, Stage10Retap,
+                         ::testing::Values(Retap{"phase 1", 1, "nextBar", 1.8, 1, false},
+                                           Retap{"phase 2", 8, "Next2", 1.8, 0, true},
+                                           Retap{"phase 3", 13, "Next2ndLast", 2.8, 1, false},
+                                           Retap{"phase 4", 19, "Nxt", 2.8, 1, true},
+                                           Retap{"phase 5", 25, "NL", 2.8, 0, true}),
+                         [](const auto& info) {
+                             return "Btn" + std::to_string(info.param.button);
+                         });
+
+// Which buttons the page buttons enable, seen by what a tap does: a disabled button neither
+// clicks nor restyles.
+struct PageCase {
+    const char* name;
+    const char* phase; // where the script starts
+    const char* body;
+    long clicks; // clicks in the body
+    const char* target;
+    const char* sprite; // the target's sprite at the end
+};
+
+class Stage10Pages : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(Stage10Pages, EnableTheRightButtons) {
+    const PageCase& c = GetParam();
+    const GameRun run = play(play_until(c.phase) + "dump Scene10\n" + c.body + "\nwait 0.1\ndump " +
+                             c.target + "\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    long clicks = 0;
+    for (long i = run.find("object", "Scene10"); i < static_cast<long>(run.trace.size()); ++i)
+        clicks += run.trace[i].value("type", "") == "sound" && run.trace[i]["name"] == "click";
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_EQ(run.object(c.target)["sprite"], c.sprite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Stage10Pages,
+    ::testing::Values(
+        PageCase{"SecondPageWaitsForUp", "phase 1", "tap-on Btn4\ntap-on Btn6", 0, "Cmt2", "plain"},
+        PageCase{"SecondPageStillWaitsWhileTheFirstLeaves", "phase 1",
+                 "tap-on up\nwait 0.5\ntap-on Btn4", 1, "Cmt2", "plain"},
+        PageCase{"SecondPageOnceUpHasFinished", "phase 1",
+                 "tap-on up\nwait 1.1\ntap-on Btn5\nwait 1.1\ntap-on Btn6", 3, "Cmt3", "C6"},
+        PageCase{"UpIsOffUntilDownHasFinished", "phase 1",
+                 "tap-on up\nwait 2.2\ntap-on up\nwait 0.1\ntap-on Down\nwait 0.5\ntap-on "
+                 "up\nwait 1.6\ntap-on up",
+                 3, "Cmt2", "plain"},
+        PageCase{"DownIsOnFromTheStart", "phase 1", "tap-on Down\nwait 2.2\ntap-on Btn3", 2, "Cmt2",
+                 "C2"},
+        PageCase{"Down2IsOffAtTheStart", "phase 3", "tap-on Down2\ntap-on Btn16", 0, "Cmt4",
+                 "plain"},
+        PageCase{"Up2OpensTheSecondDoorPageAndDown2", "phase 3",
+                 "tap-on up2\nwait 1.1\ntap-on Btn18\nwait 0.1\ntap-on Down2\nwait "
+                 "2.2\ntap-on up2",
+                 4, "Cmt4", "D6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Stage10, PhaseButtonsJoinTheirBarAndLeaveWithIt) {
+    // Phase 1 is left with the second page showing; phase 3 without turning its page, so its
+    // hidden second page leaves too.
+    const std::string turn_page = "tap-on up\nwait 2.2\n";
+    const std::string to_phase3 = play_until("phase 3");
+    const std::string phase1 = play_until("phase 1") + "tap-on Btn1\n" + turn_page +
+                               "wait 0.1\ntap-on nextBar\nwait 2.3\n";
+    struct Case {
+        std::string script;
+        std::vector<std::string> buttons;
+        const char* parent;
+    };
+    const Case cases[] = {
+        {phase1, {"up", "Down", "Btn1", "Btn2", "Btn3", "Btn4", "Btn5", "Btn6"}, "Bar"},
+        {to_phase3 + "tap-on Btn13\nwait 2.6\ntap-on Next2ndLast\nwait 1.3\n",
+         {"up2", "Down2", "Btn13", "Btn14", "Btn15", "Btn16", "Btn17", "Btn18"},
+         "Bar3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parent);
+        std::string script = c.script;
+        for (const std::string& b : c.buttons)
+            script += "dump " + b + "\n";
+        const GameRun run = play(script);
+        ASSERT_EQ(run.status, 0) << run.output;
+        for (const std::string& b : c.buttons) {
+            const auto d = run.object(b);
+            EXPECT_EQ(d["parent"], c.parent) << b;
+            EXPECT_LT(d["world"][0].get<double>(), -5.6 - 0.45) << b << " is out of view";
+        }
+    }
+    // While phase 3 is on, its first page's options ride on the page, not on the bar.
+    const GameRun run = play(to_phase3 + "dump Btn13\ndump Btn15\n");
+    EXPECT_EQ(run.object("Btn13")["parent"], "GameObject3");
+    EXPECT_EQ(run.object("Btn15")["parent"], "GameObject3");
+}
+
+TEST(Stage10, TheSignLetGoOutsideItsPlaceGoesBackThenSnapsIn) {
+    const GameRun run = play(play_until("the sign") +
+                             "press 1.46 -1.63\nglide 3.5 -0.5 0.3\nrelease\nwait 0.02\ndump "
+                             "S\ndump Arrow\n"
+                             "press 1.46 -1.63\nglide -0.4 0.9 0.4\nwait 0.1\nrelease\nwait "
+                             "1.5\ndump S\ndump home\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto sign = dumps(run, "S");
+    ASSERT_EQ(sign.size(), 2u);
+    expect_world(sign[0], 1.46, -1.63);
+    EXPECT_EQ(sign[0]["order"], 60) << "a released part keeps the held order";
+    EXPECT_EQ(count(sign[0], "Scene10Drag"), 1);
+    const auto arrow = run.object("Arrow");
+    EXPECT_NEAR(arrow["world"][0].get<double>(), 1.533, 1e-4);
+    EXPECT_NEAR(arrow["world"][1].get<double>(), -0.8, 0.03) << "just starting to bob";
+    EXPECT_EQ(arrow["color"][3], 1.0);
+    // The second drag enters the zone on its way and the sign snaps to its slot there.
+    expect_world(sign[1], 0.06, 0.99887);
+    EXPECT_EQ(sign[1]["order"], 8);
+    expect_world(run.object("home"), -1.06, 0.12315);
+}
+
+TEST(Stage10, ReplyBuildsAgainFromStage1) {
+    const GameRun run = play(play_until("end buttons") + "tap-on reply\nwait 0.5\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.of("fault").empty()) << run.of("fault").front().dump();
+    const auto scenes = run.of("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["index"], 1);
+    EXPECT_TRUE(run.of("url").empty());
+}
+
+TEST(Stage10, RateOpensTheStorePageOfTheSettings) {
+    const GameRun run = play(play_until("end buttons") + "tap-on Rate\nwait 0.2\n",
+                             {"--set", "StorePage=https://store.example/little-mason"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto urls = run.of("url");
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_EQ(urls[0]["url"], "https://store.example/little-mason");
+    EXPECT_EQ(run.of("scene").size(), 1u) << "the stage stays";
+}
+
+} // namespace
+} // namespace lm::testing
