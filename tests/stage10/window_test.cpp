@@ -48,7 +48,7 @@ TEST_P(Stage10Window, TheFinishedStageDrawsTheDecoratedHouse) {
     const std::string png = ::testing::TempDir() + "stage10-" + house.script + ".png";
     const GameRun run =
         run_game(read_text(std::string(LM_TEST_DATA_DIR "/") + house.script),
-                 {"--scene", "10", "--size", "600x400", "--screenshot", png}, false);
+                 {"--scene", "10", "--fast", "--size", "600x400", "--screenshot", png}, false);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto image = sdl::read_png(png);
     ASSERT_TRUE(image) << "no screenshot";
