@@ -163,9 +163,9 @@ TEST(Stage5, TheDrumTurnsAndTheSwitchSpinsOnlyWhileTheMixerRuns) {
     ASSERT_EQ(run.status, 0) << run.output;
     const auto drum = dumps(run, "M3"), wheel = dumps(run, "M4");
     ASSERT_EQ(drum.size(), 12u);
-    // Before the tap: the drum stands still on its first picture; the switch only rocks.
-    EXPECT_EQ(drum[0]["sprite"], "drum_1");
-    EXPECT_EQ(drum[1]["sprite"], "drum_1");
+    // Before the tap: the drum stands still, empty; the switch only rocks.
+    EXPECT_EQ(drum[0]["sprite"], "drum");
+    EXPECT_EQ(drum[1]["sprite"], "drum");
     EXPECT_LE(std::abs(wheel[1]["rotation"][2].get<double>()), 5.001);
     // Running: the drum's pictures change, and the switch turns far past its rocking.
     std::set<std::string> pictures;
