@@ -338,9 +338,9 @@ TEST(Stage10, PhaseButtonsJoinTheirBarAndLeaveWithIt) {
 TEST(Stage10, TheSignLetGoOutsideItsPlaceGoesBackThenSnapsIn) {
     const GameRun run = play(play_until("the sign") +
                              "press 1.46 -1.63\nglide 3.5 -0.5 0.3\nrelease\nwait 0.02\ndump "
-                             "S\ndump Arrow\n"
+                             "S\ndump Arrow\ndump S outline\n"
                              "press 1.46 -1.63\nglide -0.4 0.9 0.4\nwait 0.1\nrelease\nwait "
-                             "1.5\ndump S\ndump home\n");
+                             "1.5\ndump S\ndump home\ndump S outline\n");
     ASSERT_EQ(run.status, 0) << run.output;
     const auto sign = dumps(run, "S");
     ASSERT_EQ(sign.size(), 2u);
@@ -355,6 +355,11 @@ TEST(Stage10, TheSignLetGoOutsideItsPlaceGoesBackThenSnapsIn) {
     expect_world(sign[1], 0.06, 0.99887);
     EXPECT_EQ(sign[1]["order"], 8);
     expect_world(run.object("home"), -1.06, 0.12315);
+    // Its place shows faintly from the sign's arrival to its drop, a miss included.
+    const auto outline = dumps(run, "S outline");
+    ASSERT_EQ(outline.size(), 2u);
+    EXPECT_GT(outline[0]["color"][3].get<double>(), 0);
+    EXPECT_EQ(outline[1]["color"][3], 0.0);
 }
 
 TEST(Stage10, ReplyBuildsAgainFromStage1) {

@@ -813,6 +813,9 @@ def write_scene():
                                 ("Nxt", "clickDownNxt", True), ("NL", "clickDownL", True)):
         objects.append(obj(name, (5.8, 2.54), sprite=spr("stage10", "next", 70), collider=True,
                            touch=touch(step, enabled)))
+    objects.append(obj("S outline", (0.06, 0.99887), sprite=spr("stage10", "sign", 7,
+                                                                  [0, 0, 0, 0]),
+                       _comment="where the sign goes, shown faintly while it is being placed"))
     objects.append(obj("S", (1.46, -5.2), sprite=spr("stage10", "sign", 30), collider=True,
                        _comment="the house sign, dragged onto the upper floor at the end"))
     for name, sprite, step, x in (("home", "home", "clickDownH", -1.06),
