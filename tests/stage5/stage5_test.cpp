@@ -292,8 +292,11 @@ TEST(Stage5, TheSackCannotBeDraggedBeforeItsTopHasFlownOff) {
 
 TEST(Stage5Window, FinishedStageDrawsTheMixerInFrontOfTheWalls) {
     const std::string png = ::testing::TempDir() + "stage5-finished.png";
+    // Up to the tap on "next": the picture is of this stage, whatever comes after it.
+    const std::string all = play_script(), finished = all.substr(0, all.find("tap-on next"));
+    ASSERT_LT(finished.size(), all.size());
     const GameRun run = run_game(
-        play_script(), {"--scene", "5", "--fast", "--size", "600x400", "--screenshot", png}, false);
+        finished, {"--scene", "5", "--fast", "--size", "600x400", "--screenshot", png}, false);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto image = sdl::read_png(png);
     ASSERT_TRUE(image) << "no screenshot";
