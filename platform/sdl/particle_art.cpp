@@ -22,7 +22,8 @@ void paint_glow(cairo_t* cr, double c, double radius, double alpha, double core)
     cairo_pattern_destroy(glow);
 }
 
-// Five points with rounded corners: it reads as a star even when small.
+// Five points with rounded corners and the art's dark outline: it reads as a star even when
+// small, over a white wall or a pale sky as well as over grass.
 void fill_star(cairo_t* cr, double c, double outer) {
     const double inner = outer * 0.45;
     for (int i = 0; i < 10; ++i) {
@@ -35,6 +36,9 @@ void fill_star(cairo_t* cr, double c, double outer) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, outer * 0.18);
     cairo_fill_preserve(cr);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgba(cr, 0.23, 0.16, 0.10, 1); // #3B2A1A, which a tint only darkens
+    cairo_set_line_width(cr, outer * 0.12);
     cairo_stroke(cr);
 }
 
@@ -47,7 +51,7 @@ Image make_particle_image(ParticleShape shape, int size) {
     const double c = size / 2.0;
     if (shape == ParticleShape::Star) {
         paint_glow(cr, c, c, 0.35, 0);
-        fill_star(cr, c, c * 0.82);
+        fill_star(cr, c, c * 0.74);
     } else {
         paint_glow(cr, c, c, 1.0, 0.4);
     }
