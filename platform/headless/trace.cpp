@@ -58,8 +58,8 @@ nlohmann::json describe(const GameObject& obj) {
         j["order"] = r->order;
         j["size"] = {r->size.x, r->size.y};
     }
-    if (const auto* t = obj.get<TiledSprite>())
-        j["dimensions"] = {t->dimensions.x, t->dimensions.y};
+    // A tiled sprite's drawn width and height are set in code, like a renderer's size.
+    if (const auto* t = obj.get<TiledSprite>()) j["size"] = {t->dimensions.x, t->dimensions.y};
     j["parent"] = obj.parent() ? nlohmann::json(obj.parent()->name()) : nlohmann::json(nullptr);
     j["children"] = nlohmann::json::array();
     for (const GameObject* c : obj.children())

@@ -302,6 +302,35 @@ TEST_F(WindowDraw, TiledSpritesRepeatFromTheBottomLeft) {
     EXPECT_FALSE(colour_at(img, px(2.1f), py(0.5f), kRed));
 }
 
+TEST_F(WindowDraw, AGrowingTiledSpriteAddsTilesAndNeverStretchesThem) {
+    // A layer poured from its right end: mirrored, its pivot on the right, a little wider each
+    // frame. Every whole tile keeps its unit size at the same place from the pivot, so the
+    // picture repeats more often as the box widens instead of being pulled wider.
+    const float right = 2.5f;
+    for (int f = 0; f < 10; ++f) {
+        const float w = 1.3f + 0.29f * f;
+        SCOPED_TRACE(testing::Message() << "width " << w);
+        DrawItem layer = quadrants(right, -1, -w, 1);
+        layer.sprite.pivot_x = 0;
+        layer.sprite.pivot_y = 0;
+        layer.sprite.tiled = true;
+        layer.sprite.tile_width = 1;
+        layer.sprite.tile_height = 1;
+        const Image img = frame(scene({layer}));
+        for (int k = 0; k < static_cast<int>(w); ++k) {
+            SCOPED_TRACE(testing::Message() << "tile " << k << " from the pivot");
+            const float x = right - static_cast<float>(k); // the tile's right edge
+            // Mirrored: the art's left half shows on the tile's right.
+            EXPECT_TRUE(colour_at(img, px(x - 0.25f), py(-0.25f), kRed));
+            EXPECT_TRUE(colour_at(img, px(x - 0.75f), py(-0.25f), kGreen));
+            EXPECT_TRUE(colour_at(img, px(x - 0.25f), py(-0.75f), kBlue));
+            EXPECT_TRUE(colour_at(img, px(x - 0.75f), py(-0.75f), kYellow));
+        }
+        EXPECT_FALSE(colour_at(img, px(right - w - 0.05f), py(-0.25f), kRed)) << "left of it";
+        EXPECT_FALSE(colour_at(img, px(right + 0.05f), py(-0.25f), kGreen)) << "right of it";
+    }
+}
+
 TEST_F(WindowDraw, ScaleTweenKeepsTheArtInItsBox) {
     // A new size every frame is drawn from the nearest cached raster step, scaled.
     for (int f = 0; f < 12; ++f) {
