@@ -7,6 +7,7 @@
 #include "stages/stage2/string_line.h"
 #include "stages/stage4/scene4.h"
 #include "stages/stage5/scene5.h"
+#include "stages/stage6/scene6.h"
 
 namespace lm::game {
 
@@ -19,6 +20,8 @@ void register_stages(ComponentRegistry& r) {
     r.add<Scene4Drag>();
     r.add<Scene5>();
     r.add<Scene5Drag>();
+    r.add<Scene6>();
+    r.add<Scene6Drag>();
     r.add<Scene10>();
     r.add<Scene10Drag>();
 }

@@ -1,0 +1,318 @@
+// Stage 6 played by the real game, headless (and once in a dummy window): the machine pours the
+// layer, the tool spreads it, the roof sets, "next" asks for stage 7.
+#include "platform/sdl/png_file.h"
+#include "tests/support/run_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace lm::testing {
+namespace {
+
+using nlohmann::json;
+
+constexpr double kEps = 1e-4;
+
+std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
+
+// From the start to the moment the tool may be taken: the tap on "btn", then the pour.
+const std::string kUntilSpread = "wait 0.5\ntap 3.72 0.9\nwait 13.3\n";
+
+// Sounds and bursts in order, "name" for a start and "name stop" for a stop; the title music
+// is left out.
+std::vector<std::string> effects(const GameRun& run) {
+    std::vector<std::string> out;
+    for (const auto& e : run.trace) {
+        const std::string type = e["type"];
+        if ((type != "sound" && type != "particle") || e["name"] == "Bgs") continue;
+        out.push_back(e["name"].get<std::string>() + (e["action"] == "stop" ? " stop" : ""));
+    }
+    return out;
+}
+
+// The stage's own log lines: the advertising glue's lines are left out.
+std::vector<std::string> stage_logs(const GameRun& run) {
+    std::vector<std::string> out;
+    for (const auto& l : run.logs())
+        if (l.rfind("Handle", 0) != 0 && l.rfind("Rewarded", 0) != 0) out.push_back(l);
+    return out;
+}
+
+std::vector<json> dumps_of(const GameRun& run, const std::string& name) {
+    std::vector<json> out;
+    for (const auto& e : run.of("object"))
+        if (e["name"] == name) out.push_back(e);
+    return out;
+}
+
+bool has(const json& dump, const std::string& component) {
+    return std::find(dump["components"].begin(), dump["components"].end(), component) !=
+           dump["components"].end();
+}
+
+void expect_at(const json& v, double x, double y) {
+    EXPECT_NEAR(v[0].get<double>(), x, kEps) << v.dump();
+    EXPECT_NEAR(v[1].get<double>(), y, kEps) << v.dump();
+}
+
+double time_of(const GameRun& run, const std::string& type, const std::string& name) {
+    const long i = run.find(type, name);
+    return i < 0 ? -1 : run.trace[i]["t"].get<double>();
+}
+
+TEST(Stage6, PlayedThroughPoursSpreadsAndSetsTheRoofThenNextAsksForStage7) {
+    const GameRun run = run_game(play_script(), {"--scene", "6"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.of("fault").empty()) << run.of("fault").front().dump();
+    EXPECT_EQ(effects(run),
+              (std::vector<std::string>{"click", "MS",                 // tap on "btn"
+                                        "cmt", "tsk", "ts", "MS stop", // stop: the pour starts
+                                        "cmt stop", "ts", "tsk",       // next1: the pour ends
+                                        "click", "tsk", // the tool pressed and dropped
+                                        "cmt2",         // play: the roof sets
+                                        "cmt2 stop", "tsk", "End", "str2", // stopLast
+                                        "click"}));                        // "next"
+
+    // The press of the tool, then the game time written once the roof starts to fade in.
+    const auto logs = stage_logs(run);
+    ASSERT_EQ(logs.size(), 2u) << run.output;
+    EXPECT_EQ(logs[0], "yeshh");
+    const long line = run.find("log", logs[1]);
+    double logged = -1;
+    ASSERT_EQ(std::sscanf(logs[1].c_str(), "%lf", &logged), 1) << logs[1];
+    EXPECT_NEAR(logged, run.trace[line]["t"].get<double>(), 1e-3) << "the time of its frame";
+    const double set_off = time_of(run, "particle", "cmt2"); // `play`, which starts the fade
+    EXPECT_GE(logged, set_off + 1 - kEps);
+    EXPECT_LT(logged, set_off + 1 + 1.0 / 30);
+
+    // Started directly, the stage finds its interstitial still loading, so asking for it
+    // shows nothing; the stage goes on at once.
+    const auto scenes = run.of("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0]["index"], 6);
+    EXPECT_EQ(run.find("ad", "interstitial shown"), -1);
+
+    // The end: the layer full and hidden, the roof opaque, the tool turned and fixed, "next" in.
+    const json layer = run.object("Layr2");
+    EXPECT_EQ(layer["size"], (json{132.0, 69.23094940185547}));
+    EXPECT_EQ(layer["color"][3], 0.0);
+    EXPECT_EQ(run.object("roof")["color"], (json{1.0, 1.0, 1.0, 1.0}));
+    const json tool = run.object("R1");
+    EXPECT_NEAR(tool["rotation"][2].get<double>(), 60, kEps);
+    EXPECT_EQ(tool["order"], 9);
+    EXPECT_EQ(tool["components"], json::array({"Sprite"})) << "drag and collider gone";
+    EXPECT_LT(tool["world"][0].get<double>(), -0.7681) << "on its way out to the left";
+    const json next = run.object("next");
+    expect_at(next["world"], 2.99, 2.06332);
+    EXPECT_TRUE(has(next, "ButtonEffect"));
+    EXPECT_EQ(run.object("Arrow")["color"][3], 0.0) << "hidden since the drop";
+
+    // "next": a click, then build index 7 in the same frame.
+    EXPECT_EQ(scenes[1]["index"], 7);
+    EXPECT_EQ(scenes[1]["frame"], run.trace.back()["frame"]);
+    EXPECT_NE(run.output.find("scene 7 is not built yet"), std::string::npos) << run.output;
+}
+
+// The game's content with the roof slab as the stage after the walls: build index 5 is this
+// stage's scene, so it is reached the way a player reaches it, with the ads long loaded.
+class AfterTheWalls {
+  public:
+    AfterTheWalls() {
+        namespace fs = std::filesystem;
+        const fs::path assets(LM_ASSET_DIR);
+        dir_ = fs::temp_directory_path() / ("lm-stage6-content-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "scenes");
+        for (const auto& entry : fs::directory_iterator(assets))
+            if (entry.path().filename() != "scenes")
+                fs::create_symlink(entry.path(), dir_ / entry.path().filename());
+        for (const char* scene : {"kept.json", "stage04.json", "stage06.json"})
+            fs::create_symlink(assets / "scenes" / scene, dir_ / "scenes" / scene);
+        std::ofstream(dir_ / "scenes" / "index.json")
+            << R"({"scenes": {"4": "stage04.json", "5": "stage06.json"}})";
+    }
+    ~AfterTheWalls() { std::filesystem::remove_all(dir_); }
+    std::string dir() const { return dir_.string(); }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+TEST(Stage6, ReachedFromTheStageBeforeItShowsTheInterstitialAsItStarts) {
+    const AfterTheWalls content;
+    const GameRun run = run_game(read_text(LM_TEST_DATA_DIR "/../../stage4/data/play.txt") +
+                                     "wait 0.5\ndump Scene6\n",
+                                 {"--scene", "4", "--assets", content.dir()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json controller = run.object("Scene6");
+    ASSERT_TRUE(controller.is_object() && !controller.value("missing", false))
+        << "the stage never started";
+    const long asked = run.find("scene", "", run.find("scene", "") + 1);
+    ASSERT_GE(asked, 0);
+    ASSERT_EQ(run.trace[asked]["index"], 5);
+    // Nothing shows while the walls are built; then one interstitial, in the stage's first
+    // frame (the frame after it was asked for).
+    long shown = -1;
+    for (long i = 0; i < static_cast<long>(run.trace.size()); ++i)
+        if (run.trace[i]["type"] == "ad" && run.trace[i]["name"] == "interstitial shown") {
+            EXPECT_EQ(shown, -1) << "a second interstitial at " << run.trace[i].dump();
+            shown = i;
+        }
+    ASSERT_GT(shown, asked) << "no interstitial shown";
+    EXPECT_EQ(run.trace[shown]["frame"].get<long>(), run.trace[asked]["frame"].get<long>() + 1);
+    EXPECT_NE(run.find("log", "HandleInterstitialOpened event received", shown), -1);
+}
+
+TEST(Stage6, TheLayerGrowsAWholeStepAFrameAtMostFromASecondAfterThePourToWidth132) {
+    // Every frame from before the pour until well after the roof has replaced the layer.
+    std::string script = kUntilSpread.substr(0, kUntilSpread.find("wait 13.3")) + "wait 3.5\n";
+    for (int f = 0; f < 300; ++f)
+        script += "dump Layr2\nwait 0.0166\n";
+    const GameRun run = run_game(script, {"--scene", "6"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto layers = dumps_of(run, "Layr2");
+    ASSERT_EQ(layers.size(), 300u);
+    const double pour = time_of(run, "particle", "cmt"); // `stop`, which starts the growth
+    ASSERT_GT(pour, 0);
+    double width = 0;
+    int steps = 0;
+    for (const auto& d : layers) {
+        const double w = d["size"][0], t = d["t"];
+        EXPECT_EQ(d["size"][1], 69.23094940185547);
+        EXPECT_EQ(w, std::floor(w)) << "whole steps at t " << t;
+        EXPECT_TRUE(w == width || w == width + 1) << width << " -> " << w << " at t " << t;
+        if (w > 0 && width == 0) {
+            EXPECT_GE(t, pour + 1 - kEps) << "a second's wait first";
+        }
+        steps += w > width;
+        width = w;
+    }
+    EXPECT_EQ(width, 132) << "full at 132, the first whole width past 131.4293";
+    EXPECT_EQ(steps, 132);
+}
+
+TEST(Stage6, TheToolCannotBeTakenDuringThePourOnlyOnceItIsOffered) {
+    // A press on the tool and a slide into its zone while the layer is poured do nothing; the
+    // same after `spread` drops it.
+    const GameRun run = run_game("wait 0.5\ntap 3.72 0.9\nwait 6\n"
+                                 "press 2.572 -0.9446\nglide -0.77 -0.4 0.3\nrelease\n"
+                                 "wait 0.1\ndump R1\n"
+                                 "wait 7.5\n"
+                                 "press 2.572 -0.9446\nglide -0.77 -0.4 0.3\nrelease\n"
+                                 "wait 0.1\ndump R1\n",
+                                 {"--scene", "6"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto tools = dumps_of(run, "R1");
+    ASSERT_EQ(tools.size(), 2u);
+    expect_at(tools[0]["world"], 2.572, -0.9446);
+    EXPECT_EQ(tools[0]["order"], 40) << "never lifted";
+    EXPECT_EQ(tools[0]["components"], json::array({"Sprite", "BoxCollider2D"}));
+    expect_at(tools[1]["local"], -0.7681, 0.47808);
+    EXPECT_EQ(tools[1]["components"], json::array({"Sprite"}));
+    const auto logs = stage_logs(run);
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "yeshh"), 1) << "only the second press";
+    const auto fx = effects(run);
+    EXPECT_EQ(std::count(fx.begin(), fx.end(), "click"), 2) << "the button and the second press";
+}
+
+TEST(Stage6, TheToolLetGoOffItsZoneJumpsBackWithTheArrowOverIt) {
+    const GameRun run =
+        run_game(kUntilSpread + "press 2.3 -0.3\nglide 4.2 2.4 0.3\nwait 0.05\ndump R1\n"
+                                "release\nwait 0.0166\ndump R1\ndump Arrow\n",
+                 {"--scene", "6"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto tools = dumps_of(run, "R1");
+    ASSERT_EQ(tools.size(), 2u);
+    EXPECT_EQ(tools[0]["order"], 60) << "lifted while held";
+    EXPECT_NEAR(tools[0]["world"][2].get<double>(), -2, kEps) << "at the dragging depth";
+    const json back = tools[1];
+    EXPECT_EQ(back["local"], (json{2.572000026702881, -0.944599986076355, 0.0}));
+    EXPECT_EQ(back["order"], 60) << "keeps the held order";
+    EXPECT_TRUE(has(back, "Scene6Drag")) << "still to be placed";
+    const json arrow = run.object("Arrow");
+    EXPECT_NEAR(arrow["world"][0].get<double>(), 1.942, kEps);
+    EXPECT_LE(arrow["world"][1].get<double>(), 0.29844 + kEps);
+    EXPECT_GE(arrow["world"][1].get<double>(), 0.29844 - 0.2 - kEps) << "bobbing below it";
+    EXPECT_EQ(arrow["color"], (json{1.0, 1.0, 1.0, 1.0}));
+}
+
+TEST(Stage6, AToolExactlyOnAnEdgeOfItsZoneIsNotDropped) {
+    // Pressed at its pivot the tool sits exactly where the finger is.
+    const struct {
+        const char* edge;
+        double x, y;
+        bool drops;
+    } cases[] = {
+        {"left, x = -2.74", -2.74, 0.0, false},       {"right, x = 1.16", 1.16, 0.0, false},
+        {"bottom, y = -1.73", -0.5, -1.73, false},    {"top, y = 0.88", -0.5, 0.88, false},
+        {"just inside the left", -2.7399, 0.0, true}, {"just inside the top", -0.5, 0.8799, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        char move[64];
+        std::snprintf(move, sizeof move, "move %.4f %.4f\n", c.x, c.y);
+        const GameRun run = run_game(kUntilSpread + "press 2.572 -0.9446\n" + move +
+                                         "wait 0.05\ndump R1\nrelease\nwait 0.05\ndump R1\n",
+                                     {"--scene", "6"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto tools = dumps_of(run, "R1");
+        ASSERT_EQ(tools.size(), 2u);
+        if (c.drops) {
+            expect_at(tools[1]["local"], -0.7681, 0.47808);
+            EXPECT_EQ(tools[1]["order"], 9);
+            EXPECT_EQ(tools[1]["components"], json::array({"Sprite"}));
+        } else {
+            expect_at(tools[0]["world"], c.x, c.y); // held on the edge itself
+            EXPECT_TRUE(has(tools[0], "Scene6Drag"));
+            expect_at(tools[1]["local"], 2.572, -0.9446); // and back once let go
+        }
+    }
+}
+
+TEST(Stage6Window, FinishedStageDrawsTheSlabOnTheWalls) {
+    // The band over the wall tops shows the back wall's bricks at the start and grey concrete
+    // at the end; below it the front wall still shows bricks.
+    const auto shoot = [](const std::string& script, const std::string& name) {
+        const std::string png = ::testing::TempDir() + name;
+        const GameRun run =
+            run_game(script, {"--scene", "6", "--size", "600x400", "--screenshot", png}, false);
+        EXPECT_EQ(run.status, 0) << run.output;
+        auto image = sdl::read_png(png);
+        std::remove(png.c_str());
+        return image;
+    };
+    const auto start = shoot("wait 2.5\n", "stage6-start.png");
+    const auto end = shoot(play_script(), "stage6-finished.png");
+    ASSERT_TRUE(start && end) << "no screenshot";
+    ASSERT_EQ(end->width, 600);
+    const double ppu = end->height / 7.5; // pixels per world unit
+    // Share of the pixels in a world box that look like concrete or like bricks.
+    const auto share = [&](const sdl::Image& img, double x0, double x1, double y0, double y1,
+                           bool concrete) {
+        int hits = 0, all = 0;
+        for (double y = y0; y < y1; y += 1 / ppu)
+            for (double x = x0; x < x1; x += 1 / ppu) {
+                const auto p = img.at(static_cast<int>(img.width / 2.0 + x * ppu),
+                                      static_cast<int>(img.height / 2.0 - y * ppu));
+                const int r = sdl::red_of(p), g = sdl::green_of(p), b = sdl::blue_of(p);
+                const bool grey = std::max({r, g, b}) - std::min({r, g, b}) < 24 && r > 110;
+                const bool brick = r > 170 && g < 130 && b < 110;
+                hits += concrete ? grey : brick;
+                ++all;
+            }
+        return static_cast<double>(hits) / all;
+    };
+    // The top of the slab, left of the machine, and the front wall below it.
+    EXPECT_GT(share(*start, -4.3, 2.0, 0.4, 1.2, false), 0.5) << "bricks before the pour";
+    EXPECT_GT(share(*end, -4.3, 2.0, 0.4, 1.2, true), 0.85) << "the slab at the end";
+    EXPECT_GT(share(*end, -3.5, 3.0, -2.0, -0.5, false), 0.5) << "walls below the slab";
+}
+
+} // namespace
+} // namespace lm::testing
