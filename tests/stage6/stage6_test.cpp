@@ -197,6 +197,38 @@ TEST(Stage6, TheLayerGrowsAWholeStepAFrameAtMostFromASecondAfterThePourToWidth13
     EXPECT_EQ(steps, 132);
 }
 
+TEST(Stage6, TheRoofSetsAStepOf0002AFrameAtMostFromASecondAfterTheSpread) {
+    // Every frame from just before `play` until the roof is opaque.
+    std::string script = kUntilSpread + "press 2.3 -0.3\nglide -1.0 0.3 0.5\nrelease\nwait 3.3\n";
+    for (int f = 0; f < 560; ++f)
+        script += "dump roof\nwait 0.0166\n";
+    const GameRun run = run_game(script, {"--scene", "6"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto roofs = dumps_of(run, "roof");
+    ASSERT_EQ(roofs.size(), 560u);
+    const double set_off = time_of(run, "particle", "cmt2");
+    ASSERT_GT(set_off, roofs.front()["t"].get<double>()) << "dumps start before `play`";
+    const double start = roofs.front()["color"][3];
+    EXPECT_LT(start, 1);
+    double alpha = start;
+    int steps = 0;
+    for (const auto& d : roofs) {
+        const double a = d["color"][3], t = d["t"];
+        EXPECT_EQ(d["color"][0], 1.0);
+        EXPECT_GE(a, alpha) << "never fades back, at t " << t;
+        EXPECT_LE(a, alpha + 0.002 + 1e-6) << "at most one step a frame, at t " << t;
+        EXPECT_LE(a, 1.0);
+        if (a > alpha) {
+            ++steps;
+            EXPECT_GE(t, set_off + 1 - kEps) << "a second's wait first";
+        }
+        alpha = a;
+    }
+    EXPECT_EQ(alpha, 1.0) << "opaque at the end";
+    EXPECT_GE(steps, static_cast<int>((1 - start) / 0.002) - 1);
+    EXPECT_LE(steps, static_cast<int>((1 - start) / 0.002) + 1);
+}
+
 TEST(Stage6, TheToolCannotBeTakenDuringThePourOnlyOnceItIsOffered) {
     // A press on the tool and a slide into its zone while the layer is poured do nothing; the
     // same after `spread` drops it.
@@ -280,8 +312,8 @@ TEST(Stage6Window, FinishedStageDrawsTheSlabOnTheWalls) {
     // at the end; below it the front wall still shows bricks.
     const auto shoot = [](const std::string& script, const std::string& name) {
         const std::string png = ::testing::TempDir() + name;
-        const GameRun run =
-            run_game(script, {"--scene", "6", "--size", "600x400", "--screenshot", png}, false);
+        const GameRun run = run_game(
+            script, {"--scene", "6", "--fast", "--size", "600x400", "--screenshot", png}, false);
         EXPECT_EQ(run.status, 0) << run.output;
         auto image = sdl::read_png(png);
         std::remove(png.c_str());
