@@ -24,7 +24,21 @@ std::string play_until(const std::string& marker) {
     return all.substr(0, cut);
 }
 
-GameRun play(const std::string& script) { return run_game(script, {"--scene", "5"}); }
+// A run of the stage from its start: its trace ends with the frame in which it asks for the
+// next scene, so what the next stage does once it has loaded is not counted as this stage's.
+GameRun play(const std::string& script) {
+    GameRun run = run_game(script, {"--scene", "5"});
+    const auto next = std::find_if(run.trace.begin(), run.trace.end(), [](const json& e) {
+        return e.value("type", "") == "scene" && e.value("index", 5) != 5;
+    });
+    if (next != run.trace.end()) {
+        const auto frame = (*next)["frame"];
+        run.trace.erase(
+            std::find_if(next, run.trace.end(), [&](const json& e) { return e["frame"] != frame; }),
+            run.trace.end());
+    }
+    return run;
+}
 
 // The stage's sounds and bursts in order: "name" when started, "name stop" when stopped. The
 // title's music plays on through every stage and is not the stage's.

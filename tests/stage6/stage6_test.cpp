@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace lm::testing {
@@ -66,8 +64,24 @@ double time_of(const GameRun& run, const std::string& type, const std::string& n
     return i < 0 ? -1 : run.trace[i]["t"].get<double>();
 }
 
+// A run of the stage from its start: its trace ends with the frame in which it asks for the
+// next scene, so what the next stage does once it has loaded is not counted as this stage's.
+GameRun play(const std::string& script) {
+    GameRun run = run_game(script, {"--scene", "6"});
+    const auto next = std::find_if(run.trace.begin(), run.trace.end(), [](const json& e) {
+        return e.value("type", "") == "scene" && e.value("index", 6) != 6;
+    });
+    if (next != run.trace.end()) {
+        const auto frame = (*next)["frame"];
+        run.trace.erase(
+            std::find_if(next, run.trace.end(), [&](const json& e) { return e["frame"] != frame; }),
+            run.trace.end());
+    }
+    return run;
+}
+
 TEST(Stage6, PlayedThroughPoursSpreadsAndSetsTheRoofThenNextAsksForStage7) {
-    const GameRun run = run_game(play_script(), {"--scene", "6"});
+    const GameRun run = play(play_script());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.of("fault").empty()) << run.of("fault").front().dump();
     EXPECT_EQ(effects(run),
@@ -114,50 +128,27 @@ TEST(Stage6, PlayedThroughPoursSpreadsAndSetsTheRoofThenNextAsksForStage7) {
     EXPECT_EQ(run.object("Arrow")["color"][3], 0.0) << "hidden since the drop";
 
     // "next": a click, then build index 7 in the same frame.
+    const long click = run.find("sound", "click", run.find("object", "next"));
+    ASSERT_GE(click, 0);
     EXPECT_EQ(scenes[1]["index"], 7);
-    EXPECT_EQ(scenes[1]["frame"], run.trace.back()["frame"]);
-    EXPECT_NE(run.output.find("scene 7 is not built yet"), std::string::npos) << run.output;
+    EXPECT_EQ(scenes[1]["frame"], run.trace[click]["frame"]);
 }
 
-// The game's content with the roof slab as the stage after the walls: build index 5 is this
-// stage's scene, so it is reached the way a player reaches it, with the ads long loaded.
-class AfterTheWalls {
-  public:
-    AfterTheWalls() {
-        namespace fs = std::filesystem;
-        const fs::path assets(LM_ASSET_DIR);
-        dir_ = fs::temp_directory_path() / ("lm-stage6-content-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "scenes");
-        for (const auto& entry : fs::directory_iterator(assets))
-            if (entry.path().filename() != "scenes")
-                fs::create_symlink(entry.path(), dir_ / entry.path().filename());
-        for (const char* scene : {"kept.json", "stage04.json", "stage06.json"})
-            fs::create_symlink(assets / "scenes" / scene, dir_ / "scenes" / scene);
-        std::ofstream(dir_ / "scenes" / "index.json")
-            << R"({"scenes": {"4": "stage04.json", "5": "stage06.json"}})";
-    }
-    ~AfterTheWalls() { std::filesystem::remove_all(dir_); }
-    std::string dir() const { return dir_.string(); }
-
-  private:
-    std::filesystem::path dir_;
-};
-
 TEST(Stage6, ReachedFromTheStageBeforeItShowsTheInterstitialAsItStarts) {
-    const AfterTheWalls content;
-    const GameRun run = run_game(read_text(LM_TEST_DATA_DIR "/../../stage4/data/play.txt") +
+    // Played on from stage 5, the way a player arrives, with the ads long loaded.
+    const GameRun run = run_game(read_text(LM_TEST_DATA_DIR "/../../stage5/data/play.txt") +
                                      "wait 0.5\ndump Scene6\n",
-                                 {"--scene", "4", "--assets", content.dir()});
+                                 {"--scene", "5"});
     ASSERT_EQ(run.status, 0) << run.output;
     const json controller = run.object("Scene6");
     ASSERT_TRUE(controller.is_object() && !controller.value("missing", false))
         << "the stage never started";
+    EXPECT_TRUE(run.of("fault").empty()) << run.output;
     const long asked = run.find("scene", "", run.find("scene", "") + 1);
     ASSERT_GE(asked, 0);
-    ASSERT_EQ(run.trace[asked]["index"], 5);
-    // Nothing shows while the walls are built; then one interstitial, in the stage's first
-    // frame (the frame after it was asked for).
+    ASSERT_EQ(run.trace[asked]["index"], 6);
+    // Nothing shows during stage 5; then one interstitial, in this stage's first frame (the
+    // frame after it was asked for).
     long shown = -1;
     for (long i = 0; i < static_cast<long>(run.trace.size()); ++i)
         if (run.trace[i]["type"] == "ad" && run.trace[i]["name"] == "interstitial shown") {
@@ -320,7 +311,9 @@ TEST(Stage6Window, FinishedStageDrawsTheSlabOnTheWalls) {
         return image;
     };
     const auto start = shoot("wait 2.5\n", "stage6-start.png");
-    const auto end = shoot(play_script(), "stage6-finished.png");
+    // The finished stage, before "next" takes the game on to stage 7.
+    const auto end =
+        shoot(play_script().substr(0, play_script().find("tap-on next")), "stage6-finished.png");
     ASSERT_TRUE(start && end) << "no screenshot";
     ASSERT_EQ(end->width, 600);
     const double ppu = end->height / 7.5; // pixels per world unit
