@@ -8,6 +8,7 @@
 #include "stages/stage4/scene4.h"
 #include "stages/stage5/scene5.h"
 #include "stages/stage6/scene6.h"
+#include "stages/stage9/scene9.h"
 
 namespace lm::game {
 
@@ -24,6 +25,8 @@ void register_stages(ComponentRegistry& r) {
     r.add<Scene6Drag>();
     r.add<Scene10>();
     r.add<Scene10Drag>();
+    r.add<Scene9>();
+    r.add<Scene9Drag>();
 }
 
 } // namespace lm::game
