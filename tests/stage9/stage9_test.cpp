@@ -1,0 +1,397 @@
+// Stage 9 played by the real game, headless (and once in a dummy window): five tub dips, five
+// strips, four coats rubbed on, four windows and the door, then "next" asks for stage 10.
+#include "platform/sdl/png_file.h"
+#include "tests/support/run_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace lm::testing {
+namespace {
+
+using nlohmann::json;
+
+std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
+
+// The play script up to (not including) the section that starts with "# -- <marker>".
+std::string play_until(const std::string& marker) {
+    const std::string all = play_script();
+    const auto cut = all.find("# -- " + marker);
+    EXPECT_NE(cut, std::string::npos) << marker;
+    return all.substr(0, cut);
+}
+
+GameRun play(const std::string& script) { return run_game(script, {"--scene", "9"}); }
+
+// Sounds and bursts in order, by name; the title's music, kept across scenes, left out.
+std::vector<std::string> effects(const GameRun& run) {
+    std::vector<std::string> out;
+    for (const auto& e : run.trace) {
+        const std::string type = e["type"];
+        if ((type == "sound" || type == "particle") && e["name"] != "Bgs")
+            out.push_back(e["name"].get<std::string>());
+    }
+    return out;
+}
+
+std::vector<json> dumps(const GameRun& run, const std::string& name) {
+    std::vector<json> out;
+    for (const auto& e : run.of("object"))
+        if (e["name"] == name) out.push_back(e);
+    return out;
+}
+
+double at(const json& dump, const char* field, int i) { return dump[field][i].get<double>(); }
+
+bool has(const json& dump, const std::string& component) {
+    const auto& c = dump["components"];
+    return std::find(c.begin(), c.end(), component) != c.end();
+}
+
+long count_of(const json& dump, const std::string& component) {
+    const auto& c = dump["components"];
+    return std::count(c.begin(), c.end(), component);
+}
+
+void expect_at(const json& dump, const char* field, double x, double y) {
+    ASSERT_FALSE(dump.is_null());
+    EXPECT_NEAR(at(dump, field, 0), x, 1e-5) << dump.dump();
+    EXPECT_NEAR(at(dump, field, 1), y, 1e-5) << dump.dump();
+}
+
+long count_logs(const GameRun& run, const std::string& text, long from = 0, long to = -1) {
+    long n = 0;
+    if (to < 0) to = static_cast<long>(run.trace.size());
+    for (long i = std::max(from, 0L); i < to; ++i) {
+        const auto& e = run.trace[i];
+        n += e["type"] == "log" && e.value("text", "") == text;
+    }
+    return n;
+}
+
+// The alpha a coat reaches from 0 after `n` rubs of `increment`, added as the game adds it:
+// in single precision, one rub at a time.
+float rubbed(long n, float increment) {
+    float a = 0;
+    for (long i = 0; i < n; ++i)
+        a = a + increment;
+    return a;
+}
+
+float alpha(const json& dump) { return static_cast<float>(at(dump, "color", 3)); }
+
+TEST(Stage9, PlayedThroughRunsEveryEffectInOrderThenNextAsksForStage10) {
+    const GameRun run = play(play_script());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.of("fault").empty()) << run.of("fault").front().dump();
+    const std::vector<std::string> expected = {
+        "click", "tsk",                                    // 1 dip (the only one that snaps)
+        "click", "tsk",   "ts",                            // 2 first strip laid
+        "click",                                           // 3 dip, silent
+        "click", "tsk",   "ts2",                           // 4 second strip
+        "click", "ts14",  "tsk",                           // 5 first coat
+        "click",                                           // 6 dip
+        "click", "tsk",   "ts3",                           // 7 third strip
+        "click",                                           // 8 dip
+        "click", "tsk",   "ts4",                           // 9 fourth strip
+        "click", "ts7",   "tsk",                           // 10 second coat
+        "click", "ts8",   "tsk",                           // 11 third coat
+        "click",                                           // 12 dip
+        "click", "tsk",   "ts5",                           // 13 fifth strip
+        "click", "ts6",   "tsk",  "strtsk",                // 14 last coat, then trowel and tub out
+        "click", "ts9",   "tsk",                           // 15 Win1
+        "click", "tsk",   "ts10",                          // 16 Win2
+        "click", "tsk",   "ts11",                          // 17 Win3
+        "click", "ts12",  "tsk",                           // 18 Win4
+        "click", "tsk",   "ts13", "str2",   "End", "str2", // 19 the door, then NextCome
+        "End",   "click",                                  // "next"
+    };
+    EXPECT_EQ(effects(run), expected);
+
+    std::vector<std::string> lines;
+    for (const auto& l : run.logs())
+        if (l.rfind("ytru", 0) == 0) lines.push_back(l);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"ytru", "ytru2", "ytru3", "ytru4", "ytrue", "ytruL"}));
+    EXPECT_EQ(count_logs(run, "yeshh"), 19) << "fourteen trowel passes, four windows, the door";
+
+    const auto scenes = run.of("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["index"], 10);
+    EXPECT_EQ(scenes[1]["frame"],
+              run.trace[run.find("sound", "click", run.find("object", "next"))]["frame"]);
+    EXPECT_NE(run.output.find("scene 10 is not built yet"), std::string::npos);
+}
+
+TEST(Stage9, TheFinishedStageHasLaidStripsCoatsWindowsAndDoorInPlace) {
+    const GameRun run = play(play_script());
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Every strip joined "Scene9" at its world target with order 6; the coats over the first
+    // four hid them, "cmtL5" stays.
+    const struct {
+        const char* name;
+        double x, y;
+        bool shown;
+    } strips[] = {{"cmtL", -1.598, -0.7532, false},
+                  {"cmtL2", 1.16, -0.43, false},
+                  {"cmtL3", -3, 1.14, false},
+                  {"cmtL4", 2.12, 1.17, false},
+                  {"cmtL5", -0.56, 0.912, true}};
+    for (const auto& s : strips) {
+        SCOPED_TRACE(s.name);
+        const auto d = run.object(s.name);
+        expect_at(d, "world", s.x, s.y);
+        EXPECT_EQ(d["parent"], "Scene9");
+        EXPECT_EQ(d["order"], 6);
+        EXPECT_EQ(at(d, "color", 3), s.shown ? 1.0 : 0.0);
+    }
+    for (const char* coat : {"C1", "C2", "C3", "C4"})
+        EXPECT_GE(alpha(run.object(coat)), 1.0f) << coat;
+    const struct {
+        const char* name;
+        double x, y;
+    } parts[] = {{"Win1", -3.5, -1.2127},
+                 {"Win2", 3.4, -1.2127},
+                 {"Win3", -3.13, 1.11},
+                 {"Win4", 2.9327, 1.09},
+                 {"Door", -0.1334, -1.3}};
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.name);
+        const auto d = run.object(p.name);
+        expect_at(d, "world", p.x, p.y);
+        EXPECT_EQ(d["order"], 8);
+        EXPECT_EQ(d["components"], json::array({"Sprite"})) << "drag and collider gone";
+    }
+    // Trowel and tub flew out; the trowel kept the collider its last rub left it.
+    expect_at(run.object("K"), "world", 7.2, 1.4);
+    expect_at(run.object("tub"), "world", 7.2, 1.4);
+    EXPECT_EQ(run.object("K")["order"], 65);
+    EXPECT_FALSE(has(run.object("K"), "Scene9Drag"));
+    const auto next = run.object("next");
+    expect_at(next, "world", 3.83, 0.213);
+    EXPECT_TRUE(has(next, "ButtonEffect"));
+    EXPECT_EQ(at(run.object("Arrow"), "color", 3), 0.0);
+}
+
+// Every drag event inside a rub zone rubs once: "C1" completes on its 1002nd event (1001 rubs
+// of 0.001 reach 1 in single precision), the other coats on their 113th (112 of 0.009).
+TEST(Stage9, EachCoatCompletesOnTheEventAfterItsAlphaReachesOne) {
+    const GameRun run = play(play_script());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_LT(rubbed(1000, 0.001f), 1.0f);
+    EXPECT_GE(rubbed(1001, 0.001f), 1.0f);
+    EXPECT_LT(rubbed(111, 0.009f), 1.0f);
+    EXPECT_GE(rubbed(112, 0.009f), 1.0f);
+    const struct {
+        const char* coat;
+        const char* done;
+        long events;
+        float increment;
+    } coats[] = {{"C1", "ts14", 1002, 0.001f},
+                 {"C2", "ts7", 113, 0.009f},
+                 {"C3", "ts8", 113, 0.009f},
+                 {"C4", "ts6", 113, 0.009f}};
+    long from = 0;
+    for (const auto& c : coats) {
+        SCOPED_TRACE(c.coat);
+        const long done = run.find("particle", c.done, from);
+        ASSERT_GE(done, 0);
+        // The completing event logs "in req" too, just before its effects.
+        EXPECT_EQ(count_logs(run, "in req", from, done), c.events);
+        EXPECT_EQ(alpha(run.object(c.coat)), rubbed(c.events - 1, c.increment));
+        from = done;
+    }
+    EXPECT_EQ(count_logs(run, "in req", from), 0) << "no rub after the last coat";
+}
+
+// Pressing the trowel at its supply spot puts it inside the first coat's zone: holding still
+// rubs, once a frame. A release keeps the coat's progress; the next press goes on from it. No
+// hint arrow shows while the first coat is rubbed; "Arrow2" bobs instead.
+TEST(Stage9, HoldingStillRubsAndAReleaseKeepsTheCoatsProgress) {
+    const GameRun run = play(play_until("5 first coat") +
+                             "wait 3.2\ndump Arrow2\n"
+                             "press 2.09 -1.3\nwait 5\ndump C1\ndump Arrow\nrelease\nwait 0.1\n"
+                             "dump C1\ndump K\ndump Arrow\n"
+                             "wait 1\npress 2.09 -1.3\nwait 3\ndump C1\nrelease\nwait 0.1\n"
+                             "dump K\ndump C1\n"
+                             "press 2.09 -1.3\nwait 10\nrelease\nwait 0.1\ndump C1\ndump Arrow2\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto arrow2 = dumps(run, "Arrow2");
+    ASSERT_EQ(arrow2.size(), 2u);
+    EXPECT_EQ(alpha(arrow2[0]), 1.0f) << "shown for the first rub";
+    EXPECT_EQ(alpha(arrow2[1]), 0.0f) << "hidden once the coat is on";
+
+    const auto c1 = dumps(run, "C1");
+    ASSERT_EQ(c1.size(), 5u);
+    const long first = 5 * 60 - 1; // the press frame itself is no drag event
+    EXPECT_EQ(alpha(c1[0]), rubbed(first, 0.001f));
+    EXPECT_EQ(alpha(c1[1]), alpha(c1[0])) << "the release neither rubs nor resets";
+    const long second = 3 * 60 - 1;
+    EXPECT_EQ(alpha(c1[2]), rubbed(first + second, 0.001f)) << "goes on from where it was";
+    EXPECT_EQ(alpha(c1[3]), alpha(c1[2]));
+    EXPECT_GE(alpha(c1[4]), 1.0f);
+
+    for (const auto& k : dumps(run, "K")) {
+        expect_at(k, "world", 2.09, -1.3);
+        EXPECT_TRUE(has(k, "Scene9Drag")) << "the rub is still awaited";
+        EXPECT_EQ(k["order"], 60);
+    }
+    for (const auto& a : dumps(run, "Arrow"))
+        EXPECT_EQ(alpha(a), 0.0f) << "neither the press nor the release shows the hint arrow";
+    EXPECT_EQ(count_logs(run, "in req"), 1002);
+    const auto fx = effects(run);
+    EXPECT_EQ(std::count(fx.begin(), fx.end(), "ts14"), 1);
+}
+
+// Rule 5's rub zone overlaps the tub's: a coat finished there drops the trowel into the tub in
+// the same drag event, and the stage goes on with the next strip (only one attach step runs).
+TEST(Stage9, AFirstCoatFinishedOverTheTubDropsTheTrowelInAtOnce) {
+    const GameRun run = play(play_until("5 first coat") +
+                             "wait 3.2\npress 2.09 -1.3\nglide -2.6 -1.5 0.5\nwait 17\n"
+                             "dump K\ndump cmtL3\nrelease\nwait 2.2\ndump K\n"
+                             "press 2.09 -1.3\nglide -2 1.7 0.5\nrelease\nwait 0.1\ndump cmtL3\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto ks = dumps(run, "K");
+    ASSERT_EQ(ks.size(), 2u);
+    // In the tub: the dip's slot and order replaced the rub's order 65; its strip shows.
+    EXPECT_EQ(ks[0]["order"], 8);
+    EXPECT_FALSE(has(ks[0], "Scene9Drag"));
+    const auto riding = dumps(run, "cmtL3").front();
+    EXPECT_EQ(alpha(riding), 1.0f);
+    EXPECT_EQ(riding["parent"], "K");
+    // Back at the supply spot with exactly one drag component, waiting for the third strip.
+    expect_at(ks[1], "world", 2.09, -1.3);
+    EXPECT_EQ(count_of(ks[1], "Scene9Drag"), 1);
+    const auto laid = dumps(run, "cmtL3").back();
+    EXPECT_EQ(laid["parent"], "Scene9");
+    const auto fx = effects(run);
+    const auto coat_done = std::find(fx.begin(), fx.end(), "ts14");
+    ASSERT_NE(coat_done, fx.end());
+    EXPECT_EQ(std::vector<std::string>(coat_done, fx.end()),
+              (std::vector<std::string>{"ts14", "tsk", "click", "tsk", "ts3"}))
+        << "no separate dip: the next press lays the third strip";
+}
+
+// Each drop of the trowel takes its box collider; it has one again for the next pass, and a
+// press between two passes (no drag component) does nothing.
+TEST(Stage9, TheTrowelIsPressableForEveryPassAndInertBetweenThem) {
+    const GameRun run = play("wait 3.2\npress 2.09 -1.3\nglide -2.6 -1.5 0.5\nrelease\n"
+                             "wait 0.1\ndump K\n"
+                             "press -2.3 -1.4227\nwait 0.2\nrelease\nwait 0.1\ndump K\n"
+                             "wait 3\ndump K\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto ks = dumps(run, "K");
+    ASSERT_EQ(ks.size(), 3u);
+    expect_at(ks[0], "world", -2.3, -1.4227);
+    EXPECT_TRUE(has(ks[0], "BoxCollider2D")) << "given back after the drop";
+    EXPECT_FALSE(has(ks[0], "Scene9Drag"));
+    expect_at(ks[1], "world", -2.3, -1.4227); // the press between passes moved nothing
+    EXPECT_EQ(count_logs(run, "yeshh"), 1);
+    EXPECT_TRUE(has(ks[2], "Scene9Drag")) << "the next pass";
+    EXPECT_TRUE(has(ks[2], "BoxCollider2D"));
+}
+
+// Let go off its zone, the trowel (with the strip it carries) jumps back to where that pass
+// waits and the arrow returns over it; with the first strip laid, that is on the wall. The
+// finger leaps away in the press's own frame, so the trowel never lies in a zone.
+TEST(Stage9, TheTrowelReleasedOffItsZoneReturnsWithItsStrip) {
+    const struct {
+        const char* section; // the pass
+        const char* press;   // where the trowel waits
+        double x, y;         // its supply spot
+        double ax, ay;       // the arrow after the release
+        const char* strip;   // on the blade
+        double strip_alpha;  // shown once the trowel has dipped
+    } cases[] = {
+        {"2 first strip", "2.09 -1.3", 2.09, -1.3, 2.05, -0.52, "cmtL", 1},
+        {"3 dip from the wall", "-0.6339 -0.23", -0.6339, -0.23, -0.8, 0.39, "cmtL2", 0},
+        {"4 second strip", "2.09 -1.3", 2.09, -1.3, 2.05, -0.52, "cmtL2", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        const GameRun run = play(play_until(c.section) + "wait 3.2\npress " + c.press +
+                                 "\nmove 4.6 3\nwait 0.1\ndump K\nrelease\nwait 0.0166\ndump K\n"
+                                 "dump Arrow\ndump " +
+                                 c.strip + "\n");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto ks = dumps(run, "K");
+        ASSERT_EQ(ks.size(), 2u);
+        expect_at(ks[0], "world", 4.6, 3); // held, following the finger
+        expect_at(ks[1], "local", c.x, c.y);
+        EXPECT_EQ(ks[1]["order"], 60);
+        EXPECT_TRUE(has(ks[1], "Scene9Drag"));
+        const auto arrow = run.object("Arrow");
+        expect_at(arrow, "world", c.ax, c.ay);
+        EXPECT_EQ(alpha(arrow), 1.0f);
+        const auto strip = run.object(c.strip);
+        EXPECT_EQ(strip["parent"], "K");
+        expect_at(strip, "local", -0.95, -0.5);
+        EXPECT_EQ(at(strip, "color", 3), c.strip_alpha);
+        EXPECT_EQ(run.find("sound", "tsk", run.find("object", "K")), -1) << "no drop";
+    }
+}
+
+// A window let go outside its opening goes back to the supply spot; its place stays marked.
+TEST(Stage9, AWindowReleasedOffItsOpeningReturns) {
+    const GameRun run = play(play_until("15 windows") +
+                             "wait 2.3\npress 0.03 -0.38\nglide 3.4 -1.2 0.5\nrelease\nwait 0.0166\n"
+                             "dump Win1\ndump Arrow\ndump Win1 outline\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    expect_at(run.object("Win1"), "local", 0.03, -0.38);
+    EXPECT_TRUE(has(run.object("Win1"), "Scene9Drag"));
+    expect_at(run.object("Arrow"), "world", 0.07, 0.79);
+    EXPECT_GT(alpha(run.object("Win1 outline")), 0.0f);
+}
+
+TEST(Stage9, NextDoesNothingUntilItHasComeIn) {
+    const GameRun run = play("wait 1\ntap-on next\nwait 0.2\ndump next\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.of("scene").size(), 1u) << "only stage 9 itself";
+    const auto fx = effects(run);
+    EXPECT_EQ(std::count(fx.begin(), fx.end(), "click"), 0);
+    expect_at(run.object("next"), "world", 7.5, 0.213);
+}
+
+TEST(Stage9Window, FinishedStageDrawsTheCoatedHouseWithWindowsAndDoor) {
+    const std::string png = ::testing::TempDir() + "stage9-finished.png";
+    const GameRun run =
+        run_game(play_script(), {"--scene", "9", "--size", "600x400", "--screenshot", png}, false);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto image = sdl::read_png(png);
+    ASSERT_TRUE(image) << "no screenshot";
+    ASSERT_EQ(image->width, 600);
+    // World point to pixel: the view is x -5.625..5.625, y -3.75..3.75.
+    const auto px = [&](double x, double y) {
+        return image->at(static_cast<int>((x + 5.625) / 11.25 * 600),
+                         static_cast<int>((3.75 - y) / 7.5 * 400));
+    };
+    const auto near = [](std::uint32_t p, int r, int g, int b) {
+        return std::abs(static_cast<int>(sdl::red_of(p)) - r) < 24 &&
+               std::abs(static_cast<int>(sdl::green_of(p)) - g) < 24 &&
+               std::abs(static_cast<int>(sdl::blue_of(p)) - b) < 24;
+    };
+    // Glass in every window pane, wood on the door.
+    const double windows[][2] = {{-3.5, -1.21}, {3.4, -1.21}, {-3.13, 1.11}, {2.93, 1.09}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(std::to_string(w[0]) + " " + std::to_string(w[1]));
+        EXPECT_TRUE(near(px(w[0] + 0.2, w[1] - 0.2), 0x9A, 0xD9, 0xF5));
+    }
+    EXPECT_TRUE(near(px(-0.03, -1.9), 0xD9, 0xA1, 0x5B)) << "the door's wood";
+    // The coat, not brick, covers the front wall between the openings.
+    int coat = 0, brick = 0;
+    for (double x = -2.8; x <= 2.6; x += 0.1)
+        for (double y = -2.2; y <= -0.3; y += 0.1) {
+            if (x > -0.9 && x < 0.65) continue; // the door
+            const auto p = px(x, y);
+            coat += near(p, 0xD7, 0xDA, 0xDF) || near(p, 0xCA, 0xCE, 0xD3);
+            brick += sdl::red_of(p) > 170 && sdl::green_of(p) < 130 && sdl::blue_of(p) < 110;
+        }
+    EXPECT_GT(coat, 500);
+    EXPECT_EQ(brick, 0);
+    std::remove(png.c_str());
+}
+
+} // namespace
+} // namespace lm::testing
