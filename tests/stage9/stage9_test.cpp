@@ -335,9 +335,10 @@ TEST(Stage9, TheTrowelReleasedOffItsZoneReturnsWithItsStrip) {
 
 // A window let go outside its opening goes back to the supply spot; its place stays marked.
 TEST(Stage9, AWindowReleasedOffItsOpeningReturns) {
-    const GameRun run = play(play_until("15 windows") +
-                             "wait 2.3\npress 0.03 -0.38\nglide 3.4 -1.2 0.5\nrelease\nwait 0.0166\n"
-                             "dump Win1\ndump Arrow\ndump Win1 outline\n");
+    const GameRun run =
+        play(play_until("15 windows") +
+             "wait 2.3\npress 0.03 -0.38\nglide 3.4 -1.2 0.5\nrelease\nwait 0.0166\n"
+             "dump Win1\ndump Arrow\ndump Win1 outline\n");
     ASSERT_EQ(run.status, 0) << run.output;
     expect_at(run.object("Win1"), "local", 0.03, -0.38);
     EXPECT_TRUE(has(run.object("Win1"), "Scene9Drag"));
@@ -356,8 +357,8 @@ TEST(Stage9, NextDoesNothingUntilItHasComeIn) {
 
 TEST(Stage9Window, FinishedStageDrawsTheCoatedHouseWithWindowsAndDoor) {
     const std::string png = ::testing::TempDir() + "stage9-finished.png";
-    const GameRun run =
-        run_game(play_script(), {"--scene", "9", "--size", "600x400", "--screenshot", png}, false);
+    const GameRun run = run_game(
+        play_script(), {"--scene", "9", "--fast", "--size", "600x400", "--screenshot", png}, false);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto image = sdl::read_png(png);
     ASSERT_TRUE(image) << "no screenshot";
