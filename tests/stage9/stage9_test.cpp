@@ -122,7 +122,6 @@ TEST(Stage9, PlayedThroughRunsEveryEffectInOrderThenNextAsksForStage10) {
     EXPECT_EQ(scenes[1]["index"], 10);
     EXPECT_EQ(scenes[1]["frame"],
               run.trace[run.find("sound", "click", run.find("object", "next"))]["frame"]);
-    EXPECT_NE(run.output.find("scene 10 is not built yet"), std::string::npos);
 }
 
 TEST(Stage9, TheFinishedStageHasLaidStripsCoatsWindowsAndDoorInPlace) {
@@ -357,8 +356,10 @@ TEST(Stage9, NextDoesNothingUntilItHasComeIn) {
 
 TEST(Stage9Window, FinishedStageDrawsTheCoatedHouseWithWindowsAndDoor) {
     const std::string png = ::testing::TempDir() + "stage9-finished.png";
-    const GameRun run = run_game(
-        play_script(), {"--scene", "9", "--fast", "--size", "600x400", "--screenshot", png}, false);
+    // Up to the press of "next", which would show stage 10.
+    const GameRun run =
+        run_game(play_until("next") + "wait 0.5\n",
+                 {"--scene", "9", "--fast", "--size", "600x400", "--screenshot", png}, false);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto image = sdl::read_png(png);
     ASSERT_TRUE(image) << "no screenshot";
