@@ -220,6 +220,29 @@ TEST(Stage6, TheRoofSetsAStepOf0002AFrameAtMostFromASecondAfterTheSpread) {
     EXPECT_LE(steps, static_cast<int>((1 - start) / 0.002) + 1);
 }
 
+TEST(Stage6, TheButtonStartsTheMachineOnceAndSpinsInPlaceOfItsRocking) {
+    // Tapped again while the machine runs and after the pour has started: nothing more.
+    const GameRun run = run_game("wait 0.5\ntap 3.72 0.9\nwait 0.2\ndump btn\nwait 0.3\n"
+                                 "tap 3.72 0.9\nwait 1.0\ndump btn\nwait 3.5\ntap 3.72 0.9\n"
+                                 "wait 9\ndump btn\nwait 0.5\ndump btn\ndump M2\n",
+                                 {"--scene", "6"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto fx = effects(run);
+    EXPECT_EQ(std::count(fx.begin(), fx.end(), "click"), 1);
+    EXPECT_EQ(std::count(fx.begin(), fx.end(), "MS"), 1);
+    EXPECT_EQ(std::count(fx.begin(), fx.end(), "cmt"), 1) << "one pour";
+    const auto button = dumps_of(run, "btn");
+    ASSERT_EQ(button.size(), 4u);
+    // The rocking stays within 5 degrees of upright; the spin goes round, clockwise.
+    const double a0 = button[0]["rotation"][2], a1 = button[1]["rotation"][2];
+    EXPECT_LT(a0, -5) << "past the rocking's reach";
+    EXPECT_LT(a1, a0 - 90) << "still spinning";
+    // Once the pour starts every tween of the button stops: no spin and no rocking.
+    EXPECT_TRUE(has(button[2], "ButtonEffect")) << "readied at the start";
+    EXPECT_EQ(button[2]["rotation"], button[3]["rotation"]);
+    EXPECT_NEAR(run.object("M2")["rotation"][2].get<double>(), 60, kEps) << "tipped to pour";
+}
+
 TEST(Stage6, TheToolCannotBeTakenDuringThePourOnlyOnceItIsOffered) {
     // A press on the tool and a slide into its zone while the layer is poured do nothing; the
     // same after `spread` drops it.
