@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Set up, build and run every test: the test suite (g++), a clang++ build of the whole tree,
-# and the threaded ad code under ThreadSanitizer.
+# the threaded ad code under ThreadSanitizer, the test suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, a short fuzz run of every reader of outside input, and a soak
+# check of the whole chain replayed in one process.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -29,5 +31,22 @@ if [[ -f cmake/sanitizers.cmake ]] && grep -q LM_TSAN cmake/sanitizers.cmake; th
   fi
 fi
 
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer: the test suite"
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLM_ASAN=ON \
+  -DLM_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+# The font library's one-time caches are the only leaks; they are suppressed by name, and leak
+# checking stays on for everything else.
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== fuzz: a fixed number of inputs per target over the corpus"
+tools/fuzz.sh --regression
+
+echo "== soak: the chain replayed in one process"
+"${LM_BUILD_DIR:-build}/bench/soak_chain" 100
+
+# Last, so that its summary closes the output.
 echo "== test suite"
 ctest --test-dir "${LM_BUILD_DIR:-build}" --output-on-failure -j "$jobs"

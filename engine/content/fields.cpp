@@ -194,12 +194,16 @@ nlohmann::json read_json_file(const std::string& path, const std::string& shown_
     std::string why;
     const auto text = read_text_file(path, &why);
     if (!text) throw ContentError(shown_name, "", "", why.empty() ? "cannot open the file" : why);
+    return parse_json_text(*text, shown_name);
+}
+
+nlohmann::json parse_json_text(std::string_view text, const std::string& shown_name) {
     ShapeCheck check;
-    if (!nlohmann::json::sax_parse(*text, &check) || !check.problem.empty())
+    if (!nlohmann::json::sax_parse(text, &check) || !check.problem.empty())
         throw ContentError(shown_name, check.where(), "",
                            check.problem.empty() ? "not valid JSON" : check.problem);
     try {
-        return nlohmann::json::parse(*text);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         throw ContentError(shown_name, "", "", std::string("not valid JSON: ") + e.what());
     }

@@ -69,5 +69,7 @@ class FieldReader {
 // Reads a whole JSON file; a ContentError when it is missing, not JSON (a number beyond a
 // double's range included, with the path to it) or nested deeper than kMaxNesting.
 nlohmann::json read_json_file(const std::string& path, const std::string& shown_name);
+// The same for text already in memory.
+nlohmann::json parse_json_text(std::string_view text, const std::string& shown_name);
 
 } // namespace lm
