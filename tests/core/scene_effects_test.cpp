@@ -375,16 +375,18 @@ TEST_F(Cracks, ABurstStillPlayingIsNotRestartedAndTheHitterGoesOnAtOnce) {
     GameObject& crack = sprite("crack1", {-3, -2, 0});
     load->set_local_position(crack.position());
     frames();
-    EXPECT_TRUE(crack.destroyed());
+    // Destroyed objects are freed at the end of the frame: look them up by name, not by the
+    // reference, which no longer points at anything.
+    EXPECT_EQ(engine.try_find("crack1"), nullptr);
     EXPECT_EQ(rec.only("burst"),
               (std::vector<std::string>{"burst crackParticle2", "burst crackParticle1"}));
     // Two cracks in the area at once: both go in the same frame.
-    GameObject& a = sprite("crack3", {2, -2, 0});
-    GameObject& b = sprite("crack5", {2.2f, -2, 0});
+    sprite("crack3", {2, -2, 0});
+    sprite("crack5", {2.2f, -2, 0});
     load->set_local_position({2.1f, -2, 0});
     frames();
-    EXPECT_TRUE(a.destroyed());
-    EXPECT_TRUE(b.destroyed());
+    EXPECT_EQ(engine.try_find("crack3"), nullptr);
+    EXPECT_EQ(engine.try_find("crack5"), nullptr);
     EXPECT_EQ(rec.count("burst crackParticle6"), 1);
     EXPECT_EQ(rec.count("burst crackParticle9"), 1);
 }
