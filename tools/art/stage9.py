@@ -151,8 +151,8 @@ window(); door(); rub_arrow()
 
 # ---- upper floor coats (matching the upper walls); filled in by upper()
 import json
-def upper(specs):
-    for name, (cx, cy, w, h, win) in specs.items():
+def upper(walls):
+    for name, (cx, cy, w, h, win) in walls.items():
         W, H = int(round(w * 100)), int(round(h * 100))
         holes = []
         sills = []
