@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                  3, "Cmt2", "plain"},
         PageCase{"DownIsOnFromTheStart", "phase 1", "tap-on Down\nwait 2.2\ntap-on Btn3", 2, "Cmt2",
                  "C2"},
-        PageCase{"Down2IsOffAtTheStart", "phase 3", "tap-on Down2\ntap-on Btn16", 0, "Cmt4",
+        PageCase{"Down2IsOffAtTheStart", "phase 3", "tap-on Down2\ntap-on Btn18", 0, "Cmt4",
                  "plain"},
         PageCase{"Up2OpensTheSecondDoorPageAndDown2", "phase 3",
                  "tap-on up2\nwait 1.1\ntap-on Btn18\nwait 0.1\ntap-on Down2\nwait "

@@ -23,17 +23,22 @@ PPU = 100  # pixels per world unit
 
 # ---------------------------------------------------------------- the house, in world units
 # Each part: (centre x, centre y, width, height).
-GROUND_COAT = (0.0, -1.2, 9.8, 2.4)     # Cmt2: the ground floor's coat, corner to corner
-UPPER_COAT = (0.0, 1.0, 9.2, 1.34)      # Cmt3: the upper floor's coat
-BAND = (0.0, 0.18, 10.0, 0.42)          # Bordr1: the band along the slab between the floors
-EAVE = (0.0, 1.73, 9.6, 0.26)           # Bordr2: the band under the roof
-ROOF = (0.0, 2.18, 10.4, 0.7)           # Roof1
-CHIMNEY = (2.55, 2.6, 0.6, 1.0)       # Roof2: the chimney, styled like the roof
-DOOR = (-0.13, -1.3, 1.36, 2.0)         # Cmt4: over the door opening (1.2 x 1.8), with a frame
+# They follow the house as stage 9 leaves it: the ground floor's coat, the slab between the
+# floors, the upper floor's three walls (left, the lower middle one set back, right) and the
+# roof along the top of the view.
+GROUND_COAT = (0.0, -1.26, 9.8, 2.22)   # Cmt2: the ground floor's coat, corner to corner
+UPPER_COAT = (-0.03, 1.515, 9.02, 2.53)  # Cmt3: the upper floor's three walls, as one coat
+UPPER_BLOCKS = [(-4.54, -1.44, 3.18), (-1.54, 1.46, 2.55), (1.38, 4.48, 3.16)]  # x0, x1, top
+UPPER_BOTTOM = 0.25
+BAND = (0.0, 0.12, 10.0, 0.4)           # Bordr1: the band along the slab between the floors
+EAVE = (0.0, 2.8, 10.6, 0.24)           # Bordr2: the band along the roof's foot
+ROOF = (0.0, 3.3, 10.4, 1.1)            # Roof1: its top lies beyond the view
+CHIMNEY = (2.6, 3.38, 0.6, 0.84)        # Roof2: the chimney on the roof, styled like it
+DOOR = (-0.13, -1.3, 1.28, 1.86)        # Cmt4: over the door opening (1.2 x 1.8), with a frame
 FRONT = (0.0, -2.5, 9.8, 0.9)           # Cmt1: the front garden along the house's foot
 DOOR_GAP = (-0.9, 0.64)                 # the path to the door: the front leaves it open
-WINDOWS = [("WinL", -3.5, -1.21, 1.2, 1.2), ("WinR", 3.4, -1.21, 1.2, 1.2),
-           ("WinUL", -3.13, 1.11, 1.1, 0.84), ("WinUR", 2.93, 1.09, 1.1, 0.84)]
+WINDOWS = [("WinL", -3.5, -1.2127, 1.12, 1.12), ("WinR", 3.4, -1.2127, 1.12, 1.12),
+           ("WinUL", -3.13, 1.11, 1.12, 1.12), ("WinUR", 2.9327, 1.09, 1.12, 1.12)]
 
 # ---------------------------------------------------------------- styles
 WALLS = {  # sprite name: (fill, speck)
@@ -129,6 +134,23 @@ def paint_wall(fill, speck, w, h, seed=1, windowless=True):
     return "\n".join(out)
 
 
+def upper_svg(fill, speck):
+    """The upper floor's three walls in one picture; the roof covers their tops."""
+    x_left = UPPER_COAT[0] - UPPER_COAT[2] / 2
+    y_top = UPPER_COAT[1] + UPPER_COAT[3] / 2
+    w, h = UPPER_COAT[2] * PPU, UPPER_COAT[3] * PPU
+    out = []
+    for i, (x0, x1, top) in enumerate(UPPER_BLOCKS):
+        px0, px1 = (x0 - x_left) * PPU + 2.5, (x1 - x_left) * PPU - 2.5
+        py0 = max(2.5, (y_top - top) * PPU)
+        py1 = (y_top - UPPER_BOTTOM) * PPU - 2.5
+        out.append('<g transform="translate(%s %s)">%s</g>' % (
+            f(px0 - 2.5), f(py0 - 2.5),
+            paint_wall(fill, speck, px1 - px0 + 5, py1 - py0 + 5, 2 + i)))
+    # the middle wall stands back: the side walls are drawn over its edges
+    return svg(w, h, "\n".join([out[1], out[0], out[2]]))
+
+
 def roof_clip(w, h, inset):
     return [(2.5, h - 2.5), (w - 2.5, h - 2.5), (w - inset, 2.5), (inset, 2.5)]
 
@@ -186,7 +208,7 @@ def paint_roof_pattern(kind, fill, dark, w, h, clip_id):
 def roof_svg(style):
     kind, fill, dark = ROOFS[style]
     w, h = ROOF[2] * PPU, ROOF[3] * PPU
-    inset = 150
+    inset = 110
     pts = roof_clip(w, h, inset)
     defs = '<clipPath id="roof"><polygon points="%s"/></clipPath>' % poly(pts)
     body = paint_roof_pattern(kind, fill, dark, w, h, "roof")
@@ -604,12 +626,26 @@ def window_svg(w, h):
     return svg(w, h, body)
 
 
-def bar_svg(w, h):
-    body = ('<rect x="2.5" y="2.5" width="%s" height="%s" rx="%s" fill="#FFF4DC" stroke="%s" '
-            'stroke-width="5"/>'
-            '<rect x="10" y="%s" width="%s" height="10" rx="5" fill="#F0DDB8"/>'
-            % (f(w - 5), f(h - 5), f(h / 2 - 2.5), OUTLINE, f(h - 22), f(w - 20)))
-    return svg(w, h, body)
+def bar_svg(w, h, hole=None):
+    """The column the options stand on; a page column has a window the pages scroll behind."""
+    outer = 'M 2.5 12.5 Q 2.5 2.5 12.5 2.5 L %s 2.5 Q %s 2.5 %s 12.5 L %s %s Q %s %s %s %s ' \
+            'L 12.5 %s Q 2.5 %s 2.5 %s Z' % (
+                f(w - 12.5), f(w - 2.5), f(w - 2.5), f(w - 2.5), f(h - 12.5), f(w - 2.5),
+                f(h - 2.5), f(w - 12.5), f(h - 2.5), f(h - 2.5), f(h - 2.5), f(h - 12.5))
+    body = []
+    if hole is None:
+        body.append('<path d="%s" fill="#FFF4DC" stroke="%s" stroke-width="5"/>' % (outer, OUTLINE))
+    else:
+        hx, hy, hw, hh = hole
+        inner = 'M %s %s L %s %s L %s %s L %s %s Z' % (f(hx), f(hy), f(hx), f(hy + hh),
+                                                        f(hx + hw), f(hy + hh), f(hx + hw), f(hy))
+        body.append('<path d="%s %s" fill="#FFF4DC" fill-rule="evenodd" stroke="%s" '
+                    'stroke-width="5"/>' % (outer, inner, OUTLINE))
+        body.append('<rect x="%s" y="%s" width="%s" height="%s" rx="6" fill="none" stroke="#E3C99A" '
+                    'stroke-width="8"/>' % (f(hx - 4), f(hy - 4), f(hw + 8), f(hh + 8)))
+    body.append('<line x1="%s" y1="14" x2="%s" y2="%s" stroke="#F0DDB8" stroke-width="8" '
+                'stroke-linecap="round"/>' % (f(w - 16), f(w - 16), f(h - 14)))
+    return svg(w, h, "\n".join(body))
 
 
 # ---------------------------------------------------------------- collections
@@ -627,13 +663,17 @@ def write_collection(name, sprites):
         fh.write("\n")
 
 
-# Bars: the object sits at (-4.15, 0.34); its picture is the strip along the top of the view.
+# Bars: the object sits at (-4.15, 0.34); its picture is a column down the left edge of the view.
+# A page column's window shows one page: a page scrolled up leaves the view, one scrolled down
+# hides behind the column's lower part.
 BAR_POS = (-4.15, 0.34)
-BAR_BOX = (-5.05, 2.58, 6.0, 1.08)  # left, bottom, width, height (world, when it is in)
-ROW_Y = 3.12
-ROW6 = [-4.56 + 0.98 * i for i in range(6)]
-ROW_PAGE = [-4.2, -3.15, -2.1]
-UP_X, DOWN_X = -0.95, 0.1
+BAR_BOX = (-5.65, -3.8, 1.55, 7.6)  # left, bottom, width, height (world, when it is in)
+COL_X = -4.875
+SLOTS = [2.76, 1.83, 0.90, -0.03, -0.96, -1.89]
+PAGE_SLOTS = SLOTS[:3]
+HOLE = (-5.38, 0.42, 1.01, 2.83)  # the page window: left, bottom, width, height (world)
+UP_Y, DOWN_Y = -0.35, -1.35
+BAR_WAITING = (-4.15, -7.5)  # below the view
 NEXT_PIVOT = (0.1, 0.35)  # drawn right of and above its point, so it is gone at (5.8, 2.54)
 
 
@@ -650,10 +690,8 @@ def main():
         cols.setdefault("stage10_walls", {})[name] = sprite_entry(
             write("walls/%s.svg" % name, svg(w, h, paint_wall(fill, speck, w, h, 1))),
             GROUND_COAT[2:])
-        w, h = UPPER_COAT[2] * PPU, UPPER_COAT[3] * PPU
         cols.setdefault("stage10_upper", {})[name] = sprite_entry(
-            write("upper/%s.svg" % name, svg(w, h, paint_wall(fill, speck, w, h, 2))),
-            UPPER_COAT[2:])
+            write("upper/%s.svg" % name, upper_svg(fill, speck)), UPPER_COAT[2:])
     for name in ROOFS:
         cols.setdefault("stage10_roof", {})[name] = sprite_entry(
             write("roof/%s.svg" % name, roof_svg(name)), ROOF[2:])
@@ -695,14 +733,17 @@ def main():
                                 collider=True)
     ui["next"] = sprite_entry("art/common/next.svg", (1.15, 1.15), NEXT_PIVOT, collider=True)
     bx, by, bw, bh = BAR_BOX
-    ui["bar"] = sprite_entry(write("ui/bar.svg", bar_svg(bw * PPU, bh * PPU)), (bw, bh),
-                             ((BAR_POS[0] - bx) / bw, (BAR_POS[1] - by) / bh))
+    pivot = ((BAR_POS[0] - bx) / bw, (BAR_POS[1] - by) / bh)
+    ui["bar"] = sprite_entry(write("ui/bar.svg", bar_svg(bw * PPU, bh * PPU)), (bw, bh), pivot)
+    hx, hy, hw, hh = HOLE
+    hole_px = ((hx - bx) * PPU, (by + bh - (hy + hh)) * PPU, hw * PPU, hh * PPU)
+    ui["bar_pages"] = sprite_entry(write("ui/bar_pages.svg", bar_svg(bw * PPU, bh * PPU, hole_px)),
+                                   (bw, bh), pivot)
     # drawn a little above its point, so the end buttons below leave it in view
     ui["sign"] = sprite_entry(write("sign.svg", sign_svg()), (1.1, 0.86), (0.5, 0.4),
                               collider=True)
-    for wname, _, _, w, h in WINDOWS[:1] + WINDOWS[2:3]:
-        key = "window" if wname == "WinL" else "window_upper"
-        ui[key] = sprite_entry(write("%s.svg" % key, window_svg(w * PPU, h * PPU)), (w, h))
+    w, h = WINDOWS[0][3:]
+    ui["window"] = sprite_entry(write("window.svg", window_svg(w * PPU, h * PPU)), (w, h))
     cols["stage10"] = ui
     for name, sprites in cols.items():
         write_collection(name, sprites)
@@ -730,26 +771,28 @@ def touch(step, enabled):
     return t
 
 
-# Sorting orders: the option rows lie behind the house, so a page scrolled away hides behind
-# it; the house stays below 8, the order the sign takes on its drop.
-ORDER_BAR, ORDER_OPTION = -7, -5
+# Sorting orders: the house stays below 8, the order the sign takes on its drop. Options on a
+# page lie behind their column, seen through its window; everything else on a column is in front.
+ORDER_PAGE_OPTION, ORDER_BAR, ORDER_ON_BAR = 20, 21, 22
 
 
-def option(n, world, parent_world, enabled):
-    local = (world[0] - parent_world[0], world[1] - parent_world[1])
-    return obj("Btn%d" % n, local, sprite=spr("stage10", "option%d" % n, ORDER_OPTION),
-               collider=True, touch=touch(STEP_OF[n], enabled))
+def local(world, parent_world):
+    return (world[0] - parent_world[0], world[1] - parent_world[1])
 
 
-def page_btn(name, sprite, step, x, parent_world, enabled):
-    return obj(name, (x - parent_world[0], ROW_Y - parent_world[1]),
-               sprite=spr("stage10", sprite, ORDER_OPTION), collider=True,
-               touch=touch(step, enabled))
+def option(n, world, parent_world, enabled, order):
+    return obj("Btn%d" % n, local(world, parent_world),
+               sprite=spr("stage10", "option%d" % n, order), collider=True,
+               touch=touch(STEP_OF[n], enabled))
+
+
+def page_btn(name, sprite, step, y, parent_world, enabled):
+    return obj(name, local((COL_X, y), parent_world), sprite=spr("stage10", sprite, ORDER_ON_BAR),
+               collider=True, touch=touch(step, enabled))
 
 
 def write_scene():
     bar_in = BAR_POS
-    waiting_bar = (7.0, BAR_POS[1])
     objects = [
         obj("Scene10", (0, 0), components=[{"type": "Scene10"}]),
         obj("Hills", (0, 0.45), sprite=spr("common", "hills", -20)),
@@ -761,13 +804,12 @@ def write_scene():
         obj("Cmt2", GROUND_COAT[:2], sprite=spr("stage10_walls", "plain", 3)),
         obj("Cmt3", UPPER_COAT[:2], sprite=spr("stage10_upper", "plain", 3)),
         obj("Bordr1", BAND[:2], sprite=spr("stage10_band", "plain", 4)),
-        obj("Bordr2", EAVE[:2], sprite=spr("stage10_eave", "plain", 4)),
-        obj("Roof2", CHIMNEY[:2], sprite=spr("stage10_chimney", "plain", 4)),
-        obj("Roof1", ROOF[:2], sprite=spr("stage10_roof", "plain", 5)),
+        obj("Roof1", ROOF[:2], sprite=spr("stage10_roof", "plain", 4)),
+        obj("Roof2", CHIMNEY[:2], sprite=spr("stage10_chimney", "plain", 5)),
+        obj("Bordr2", EAVE[:2], sprite=spr("stage10_eave", "plain", 5)),
     ]
     for wname, x, y, _, _ in WINDOWS:
-        house.append(obj(wname, (x, y), sprite=spr(
-            "stage10", "window" if y < 0 else "window_upper", 6)))
+        house.append(obj(wname, (x, y), sprite=spr("stage10", "window", 6)))
     house += [
         obj("Cmt4", DOOR[:2], sprite=spr("stage10_door", "plain", 6)),
         obj("Cmt1", FRONT[:2], sprite=spr("stage10_front", "plain", 7)),
@@ -776,36 +818,42 @@ def write_scene():
                        _comment="the finished house; Cmt1-Cmt4, Roof1/2 and Bordr1/2 are "
                                 "restyled, each within its own collection"))
 
-    # phase 1: the bar, with its page buttons; the two pages hold the options
+    # phase 1: the column with its page buttons and its two pages of options
     page1, page2_shown, page2_hidden = (-0.02, 0.01), (1.83, 2.6), (1.79, -2.15)
-    objects.append(obj("Bar", bar_in, sprite=spr("stage10", "bar", ORDER_BAR), children=[
-        page_btn("up", "up", "clickDownUp", UP_X, bar_in, False),
-        page_btn("Down", "down", "clickDownD", DOWN_X, bar_in, False),
+    objects.append(obj("Bar", bar_in, sprite=spr("stage10", "bar_pages", ORDER_BAR), children=[
+        obj("GameObject", local(page1, bar_in), children=[
+            option(n, (COL_X, PAGE_SLOTS[i]), page1, False, ORDER_PAGE_OPTION)
+            for i, n in enumerate((1, 2, 3))]),
+        obj("GameObject2", local(page2_hidden, bar_in), children=[
+            option(n, (COL_X, PAGE_SLOTS[i]), page2_shown, False, ORDER_PAGE_OPTION)
+            for i, n in enumerate((4, 5, 6))],
+            _comment="scrolled down, behind the column"),
+        page_btn("up", "up", "clickDownUp", UP_Y, bar_in, False),
+        page_btn("Down", "down", "clickDownD", DOWN_Y, bar_in, False),
     ]))
-    objects.append(obj("GameObject", page1, children=[
-        option(n, (ROW_PAGE[i], ROW_Y), page1, False) for i, n in enumerate((1, 2, 3))]))
-    objects.append(obj("GameObject2", page2_hidden, children=[
-        option(n, (ROW_PAGE[i], ROW_Y), page2_shown, False) for i, n in enumerate((4, 5, 6))],
-        _comment="scrolled away below the row, behind the house"))
     # phase 2
-    objects.append(obj("Bar2", waiting_bar, sprite=spr("stage10", "bar", ORDER_BAR), children=[
-        option(7 + i, (ROW6[i], ROW_Y), bar_in, False) for i in range(6)]))
-    # phase 3: the first page's options ride in on the bar and join "GameObject3" there
+    objects.append(obj("Bar2", BAR_WAITING, sprite=spr("stage10", "bar", ORDER_BAR), children=[
+        option(7 + i, (COL_X, SLOTS[i]), bar_in, False, ORDER_ON_BAR) for i in range(6)]))
+    # phase 3: the first page's options join "GameObject3" once the column is in
     page3, page4_shown, page4_hidden = (0, 0.041), (4.19, 1.98), (4.19, -1.14)
-    objects.append(obj("Bar3", waiting_bar, sprite=spr("stage10", "bar", ORDER_BAR), children=[
-        option(n, (ROW_PAGE[i], ROW_Y), bar_in, False) for i, n in enumerate((13, 14, 15))] + [
-        page_btn("up2", "up", "clickDownUp2", UP_X, bar_in, False),
-        page_btn("Down2", "down", "clickDownD2", DOWN_X, bar_in, False),
-    ]))
-    objects.append(obj("GameObject3", page3))
-    objects.append(obj("GameObject4", page4_hidden, children=[
-        option(n, (ROW_PAGE[i], ROW_Y), page4_shown, False) for i, n in enumerate((16, 17, 18))],
-        _comment="scrolled away below the row, behind the house"))
+    bar3 = [option(n, (COL_X, PAGE_SLOTS[i]), bar_in, False, ORDER_PAGE_OPTION)
+            for i, n in enumerate((13, 14, 15))]
+    bar3 += [
+        obj("GameObject3", local(page3, bar_in)),
+        obj("GameObject4", local(page4_hidden, bar_in), children=[
+            option(n, (COL_X, PAGE_SLOTS[i]), page4_shown, False, ORDER_PAGE_OPTION)
+            for i, n in enumerate((16, 17, 18))],
+            _comment="scrolled down, behind the column"),
+        page_btn("up2", "up", "clickDownUp2", UP_Y, bar_in, False),
+        page_btn("Down2", "down", "clickDownD2", DOWN_Y, bar_in, False),
+    ]
+    objects.append(obj("Bar3", BAR_WAITING, sprite=spr("stage10", "bar_pages", ORDER_BAR),
+                       children=bar3))
     # phases 4 and 5: their options are enabled from the start
-    objects.append(obj("Bar4", waiting_bar, sprite=spr("stage10", "bar", ORDER_BAR), children=[
-        option(19 + i, (ROW6[i], ROW_Y), bar_in, True) for i in range(6)]))
-    objects.append(obj("Bar5", waiting_bar, sprite=spr("stage10", "bar", ORDER_BAR), children=[
-        option(25 + i, (ROW6[i], ROW_Y), bar_in, True) for i in range(6)]))
+    objects.append(obj("Bar4", BAR_WAITING, sprite=spr("stage10", "bar", ORDER_BAR), children=[
+        option(19 + i, (COL_X, SLOTS[i]), bar_in, True, ORDER_ON_BAR) for i in range(6)]))
+    objects.append(obj("Bar5", BAR_WAITING, sprite=spr("stage10", "bar", ORDER_BAR), children=[
+        option(25 + i, (COL_X, SLOTS[i]), bar_in, True, ORDER_ON_BAR) for i in range(6)]))
 
     # "next" buttons wait where they leave to: just past the right edge
     for name, step, enabled in (("nextBar", "clickDownNext", True), ("Next2", "clickDownNext2", False),
