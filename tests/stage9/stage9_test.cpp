@@ -244,6 +244,26 @@ TEST(Stage9, HoldingStillRubsAndAReleaseKeepsTheCoatsProgress) {
     EXPECT_EQ(std::count(fx.begin(), fx.end(), "ts14"), 1);
 }
 
+// From the second coat on, pressing the trowel shows the hint arrow over the coat again.
+TEST(Stage9, LaterRubsShowTheHintArrowOverTheirCoat) {
+    const struct {
+        const char* section;
+        const char* wait; // until the trowel is back at its supply spot
+        double x, y;
+    } cases[] = {{"10 second coat", "3.2", -2.42, 2.714},
+                 {"11 third coat", "2", 2.62, 2.843},
+                 {"14 last coat", "4.2", 0.04, 2.06}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        const GameRun run = play(play_until(c.section) + "wait " + c.wait +
+                                 "\npress 2.09 -1.3\nwait 0.0166\ndump Arrow\n");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto arrow = run.object("Arrow");
+        expect_at(arrow, "world", c.x, c.y);
+        EXPECT_EQ(alpha(arrow), 1.0f);
+    }
+}
+
 // Rule 5's rub zone overlaps the tub's: a coat finished there drops the trowel into the tub in
 // the same drag event, and the stage goes on with the next strip (only one attach step runs).
 TEST(Stage9, AFirstCoatFinishedOverTheTubDropsTheTrowelInAtOnce) {
