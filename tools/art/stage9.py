@@ -40,13 +40,13 @@ def trowel():
         return (px0 + x * 100, py0 - y * 100)
     b = []
     # the plate, seen slightly from above: a flat parallelogram with a thick front edge
-    pts = [P(-1.50, -0.46), P(-0.30, -0.46), P(-0.22, -0.70), P(-1.58, -0.70)]
+    pts = [P(-1.42, -0.46), P(-0.32, -0.46), P(-0.24, -0.70), P(-1.50, -0.70)]
     d = 'M ' + ' L '.join(f'{x:.1f} {y:.1f}' for x, y in pts) + ' Z'
     b.append(f'  <path d="{d}" fill="#C9D1D9" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>\n')
-    fr = [P(-1.58, -0.70), P(-0.22, -0.70), P(-0.22, -0.82), P(-1.58, -0.82)]
+    fr = [P(-1.50, -0.70), P(-0.24, -0.70), P(-0.24, -0.82), P(-1.50, -0.82)]
     d = 'M ' + ' L '.join(f'{x:.1f} {y:.1f}' for x, y in fr) + ' Z'
     b.append(f'  <path d="{d}" fill="#6F7A85" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>\n')
-    a, c = P(-1.38, -0.54), P(-0.8, -0.54)
+    a, c = P(-1.3, -0.54), P(-0.8, -0.54)
     b.append(f'  <line x1="{a[0]:.1f}" y1="{a[1]:.1f}" x2="{c[0]:.1f}" y2="{c[1]:.1f}" stroke="#EEF2F5" stroke-width="6" stroke-linecap="round"/>\n')
     # the post from plate to handle
     a, c = P(-0.9, -0.5), P(-0.72, -0.08)
