@@ -2,6 +2,7 @@
 
 #include "core/collider_keeper.h"
 #include "core/effects.h"
+#include "core/hook_rope.h"
 #include "core/sound.h"
 #include "engine/content/content.h"
 
@@ -26,6 +27,7 @@ void register_core(ComponentRegistry& r) {
     r.add<BgSoundController>();
     r.add<SoundController>();
     r.add<ColliderKeeper>();
+    r.add<HookRope>();
 }
 
 } // namespace lm::game

@@ -9,6 +9,7 @@
 #include "stages/stage5/scene5.h"
 #include "stages/stage6/scene6.h"
 #include "stages/stage9/scene9.h"
+#include "stages/stage7/scene7.h"
 
 namespace lm::game {
 
@@ -27,6 +28,7 @@ void register_stages(ComponentRegistry& r) {
     r.add<Scene10Drag>();
     r.add<Scene9>();
     r.add<Scene9Drag>();
+    r.add<Scene7>();
 }
 
 } // namespace lm::game
