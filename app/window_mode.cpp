@@ -90,6 +90,12 @@ class Screen {
                 break;
             }
         }
+        for (const auto& k : in.keys) {
+            if (k.down)
+                engine.key_down(k.name);
+            else
+                engine.key_up(k.name);
+        }
         if (in.back_released && !check_.back()) engine.back_key_released();
         check_.update(engine.time());
         screenshot_wanted_ = screenshot_wanted_ || in.screenshot_requested;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/content/scene_loader.h"
+#include "engine/input/buttons.h"
 #include "engine/particles/particle_system.h"
 #include "engine/sprite/animator.h"
 #include "engine/sprite/sprite.h"
@@ -17,6 +18,7 @@ Engine::Engine(Content& content) : content_(&content), world_(*this) {
         tweens_.forget(obj);
         scheduler_.forget_object(obj);
         if (held_ == obj.id()) held_ = 0;
+        if (key_button_ == obj.id()) key_button_ = 0;
         touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
                                        [&](const auto& p) {
                                            return p.first == obj.id() || p.second == obj.id();
@@ -150,6 +152,7 @@ void Engine::do_load(int index) {
         made = build_scene(*this, j, shown, settings, [this] {
             world_.clear_scene();   // the old scene's tweens and sequences go with its objects
             pointer_queue_.clear(); // presses meant for the old scene
+            key_queue_.clear();
             loading_ = true;
         });
         loading_ = false;
@@ -164,6 +167,8 @@ void Engine::do_load(int index) {
     scene_index_ = index;
     pointer_down_ = false;
     held_ = 0;
+    key_button_ = 0;
+    key_held_.clear();
     std::vector<Component*> awake;
     awake.swap(awake_queue_);
     for (Component* c : awake) {
@@ -280,6 +285,7 @@ void Engine::run_input() {
             pointer_down_ = true;
             pressed_now = true;
             GameObject* hit = pick(e.at);
+            if (hit && key_button_ && hit->get<TouchButton>()) hit = nullptr; // a key holds one
             held_ = hit ? hit->id() : 0;
             if (!hit) break;
             for (Component* c : live_components(*hit))
@@ -302,11 +308,50 @@ void Engine::run_input() {
         }
         }
     }
+    run_keys();
     if (pointer_down_ && !pressed_now) {
         if (GameObject* obj = world_.by_id(held_)) {
             for (Component* c : live_components(*obj))
                 if (!c->removed())
                     guard("drag of \"" + obj->name() + "\"", [c] { c->on_pointer_drag(); });
+        }
+    }
+}
+
+void Engine::key_down(std::string_view key) { key_queue_.push_back({true, std::string(key)}); }
+void Engine::key_up(std::string_view key) { key_queue_.push_back({false, std::string(key)}); }
+
+bool Engine::holds_touch_button() const {
+    if (key_button_ && world_.by_id(key_button_)) return true;
+    const GameObject* held = pointer_down_ ? world_.by_id(held_) : nullptr;
+    return held && held->get<TouchButton>();
+}
+
+void Engine::run_keys() {
+    std::vector<KeyEvent> events;
+    events.swap(key_queue_);
+    for (const KeyEvent& e : events) {
+        if (e.key.empty()) continue;
+        if (!e.down) {
+            if (e.key != key_held_) continue;
+            GameObject* obj = world_.by_id(key_button_);
+            key_held_.clear();
+            key_button_ = 0;
+            if (!obj) continue;
+            for (Component* c : live_components(*obj))
+                if (auto* b = dynamic_cast<TouchButton*>(c); b && !b->removed())
+                    guard("key release on \"" + obj->name() + "\"", [b] { b->on_pointer_up(); });
+            continue;
+        }
+        if (holds_touch_button()) continue;
+        for (GameObject* obj : world_.objects()) {
+            if (obj->destroyed() || !obj->active()) continue;
+            auto* b = obj->get<TouchButton>();
+            if (!b || b->key != e.key) continue;
+            key_held_ = e.key;
+            key_button_ = obj->id();
+            guard("key press on \"" + obj->name() + "\"", [b] { b->on_pointer_down(); });
+            break;
         }
     }
 }

@@ -114,6 +114,12 @@ class Engine {
     void pointer_move(Vec2 world);
     void pointer_up();
     void back_key_released() { back_queued_ = true; }
+    // A key by name ("left", "up" ...) pressed or released: it presses and releases the touch
+    // button bound to it. One button is held at a time: a key while the pointer or another key
+    // holds a touch button is ignored, and so is a pointer press on a touch button while a key
+    // holds one.
+    void key_down(std::string_view key);
+    void key_up(std::string_view key);
     bool back_released() const { return back_this_frame_; }
     Vec2 pointer() const { return pointer_; }
     bool pointer_held() const { return pointer_down_; }
@@ -158,6 +164,8 @@ class Engine {
     void do_load(int index);
     void run_starts();
     void run_input();
+    void run_keys();
+    bool holds_touch_button() const;
     void run_updates();
     void run_schedule();
     void run_tweens();
@@ -198,6 +206,13 @@ class Engine {
     Vec2 pointer_;
     bool pointer_down_ = false;
     ObjectId held_ = 0;
+    struct KeyEvent {
+        bool down;
+        std::string key;
+    };
+    std::vector<KeyEvent> key_queue_;
+    std::string key_held_;    // the key that holds a touch button
+    ObjectId key_button_ = 0; // the button it holds
     bool back_queued_ = false;
     bool back_this_frame_ = false;
     bool cursor_visible_ = true;

@@ -212,6 +212,7 @@ class Builder {
         b->press_step = s.string("press");
         b->release_step = s.string("release");
         if (s.has("argument")) b->argument = s.string("argument");
+        b->key = s.string("key");
         b->enabled = s.boolean("enabled", true);
         if (b->target.empty()) s.fail("target", "a touch button names the object it calls");
         p.components.push_back(std::move(b));

@@ -8,7 +8,8 @@
 
 namespace lm {
 
-// A touch button: its press (and for some buttons its release) calls a step on a target.
+// A touch button: its press (and for some buttons its release) calls a step on a target. A
+// key bound to it (by the key's name, such as "left") presses and releases it the same way.
 class TouchButton final : public Component {
   public:
     static constexpr std::string_view kType = "TouchButton";
@@ -19,6 +20,7 @@ class TouchButton final : public Component {
     std::string release_step;
     // A binding may pass one string to its steps (SoundPlaying "tsk"); none calls them bare.
     std::optional<std::string> argument;
+    std::string key; // empty: no key
     bool enabled = true;
 
     void on_pointer_down() override;

@@ -116,6 +116,12 @@ class Player {
         case K::Back:
             engine_.back_key_released();
             break;
+        case K::KeyDown:
+            engine_.key_down(c.name);
+            break;
+        case K::KeyUp:
+            engine_.key_up(c.name);
+            break;
         case K::Dump:
             if (trace_) trace_->dump(c.name);
             break;

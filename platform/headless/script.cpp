@@ -61,6 +61,7 @@ constexpr Syntax kSyntax[] = {
     {"glide", Command::Kind::Glide, 3, false},     {"tap", Command::Kind::Tap, 2, false},
     {"press-on", Command::Kind::PressOn, 0, true}, {"tap-on", Command::Kind::TapOn, 0, true},
     {"back", Command::Kind::Back, 0, false},       {"dump", Command::Kind::Dump, 0, true},
+    {"key-down", Command::Kind::KeyDown, 0, true}, {"key-up", Command::Kind::KeyUp, 0, true},
 };
 
 } // namespace
@@ -91,7 +92,10 @@ std::optional<std::vector<Command>> parse_script(std::string_view text, ScriptEr
         c.line = line_no;
         if (syntax->has_name) {
             if (rest.empty()) {
-                error = {line_no, std::string(word) + " needs an object name"};
+                error = {line_no, std::string(word) + (syntax->kind == Command::Kind::KeyDown ||
+                                                               syntax->kind == Command::Kind::KeyUp
+                                                           ? " needs a key name"
+                                                           : " needs an object name")};
                 return std::nullopt;
             }
             c.name = std::string(rest);

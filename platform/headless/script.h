@@ -1,7 +1,7 @@
 #pragma once
 // Scripted input for headless runs: one command a line, '#' starts a comment.
 //   wait S | press X Y | move X Y | release | glide X Y S | tap X Y
-//   press-on NAME | tap-on NAME | back | dump NAME
+//   press-on NAME | tap-on NAME | back | key-down KEY | key-up KEY | dump NAME
 // Coordinates are world units and reach the game unchanged. Numbers are finite; times are at
 // most kMaxScriptSeconds and coordinates within ±kMaxScriptCoordinate (a line outside is bad).
 #include <optional>
@@ -12,7 +12,20 @@
 namespace lm::headless {
 
 struct Command {
-    enum class Kind { Wait, Press, Move, Release, Glide, Tap, PressOn, TapOn, Back, Dump } kind;
+    enum class Kind {
+        Wait,
+        Press,
+        Move,
+        Release,
+        Glide,
+        Tap,
+        PressOn,
+        TapOn,
+        Back,
+        KeyDown,
+        KeyUp,
+        Dump
+    } kind;
     float x = 0, y = 0;
     double seconds = 0;
     std::string name;

@@ -22,6 +22,19 @@ constexpr std::array kKeys{
     KeyBinding{SDL_SCANCODE_P, KeyAction::Screenshot, false},
 };
 
+// Keys the game knows by name: a scene binds them to touch buttons.
+struct NamedKey {
+    SDL_Scancode scancode;
+    const char* name;
+};
+
+constexpr std::array kNamedKeys{
+    NamedKey{SDL_SCANCODE_LEFT, "left"},
+    NamedKey{SDL_SCANCODE_RIGHT, "right"},
+    NamedKey{SDL_SCANCODE_UP, "up"},
+    NamedKey{SDL_SCANCODE_DOWN, "down"},
+};
+
 // Touches also arrive as made-up mouse events; the finger events are the ones used.
 bool real_left_button(const SDL_MouseButtonEvent& b) {
     return b.which != SDL_TOUCH_MOUSEID && b.button == SDL_BUTTON_LEFT;
@@ -62,6 +75,16 @@ void InputTranslator::release(Source source, float px, float py, InputFrame& fra
 void InputTranslator::key(const SDL_KeyboardEvent& key, InputFrame& frame) {
     const bool released = key.type == SDL_KEYUP;
     if (!released && key.repeat) return;
+    for (const NamedKey& k : kNamedKeys) {
+        if (k.scancode != key.keysym.scancode) continue;
+        const auto held = std::find(keys_down_.begin(), keys_down_.end(), k.name);
+        if (released == (held == keys_down_.end())) continue; // a release with no press, or twice
+        if (released)
+            keys_down_.erase(held);
+        else
+            keys_down_.push_back(k.name);
+        frame.keys.push_back({!released, k.name});
+    }
     for (const KeyBinding& b : kKeys) {
         if (b.scancode != key.keysym.scancode || b.on_release != released) continue;
         if (b.action == KeyAction::Back) frame.back_released = true;
@@ -80,6 +103,12 @@ void InputTranslator::handle(const SDL_Event& e, InputFrame& frame) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && source_ != Source::None) {
             source_ = Source::None;
             frame.pointer.push_back({PointerEvent::Type::Up, last_.u, last_.v});
+        }
+        // Keys held when the window lost focus never report their release: let them go now.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            for (const char* name : keys_down_)
+                frame.keys.push_back({false, name});
+            keys_down_.clear();
         }
         break;
     case SDL_KEYDOWN:

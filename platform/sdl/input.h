@@ -1,6 +1,8 @@
 #pragma once
 // SDL events turned into what the game reacts to: one pointer (left mouse button or a single
-// finger, whichever touched first) in view coordinates, and a few keys.
+// finger, whichever touched first) in view coordinates, and a few keys. The arrow keys come
+// through by name ("left", "right", "up", "down"), pressed and released, so a scene can bind
+// them to its touch buttons.
 #include <SDL.h>
 #include <vector>
 
@@ -13,8 +15,14 @@ struct PointerEvent {
     float u, v; // 0..1 across the letterboxed view, v downwards; outside 0..1 on the bars
 };
 
+struct KeyEvent {
+    bool down;
+    const char* name;
+};
+
 struct InputFrame {
     std::vector<PointerEvent> pointer;
+    std::vector<KeyEvent> keys;
     bool back_released = false;
     bool quit = false;
     bool screenshot_requested = false;
@@ -48,6 +56,7 @@ class InputTranslator {
     Source source_ = Source::None;
     SDL_FingerID finger_ = 0;
     ViewPoint last_; // where the pointer was last seen, for a press cut short by focus loss
+    std::vector<const char*> keys_down_; // named keys held, let go when the window loses focus
 };
 
 } // namespace lm::sdl
