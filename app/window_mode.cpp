@@ -1,5 +1,6 @@
 #include "app/modes.h"
 #include "app/session.h"
+#include "app/window_input.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/build_render_list.h"
 #include "frontend/ad_overlay.h"
@@ -73,29 +74,10 @@ class Screen {
         const sdl::ViewRect shown =
             sdl::letterbox(window_.pixel_width(), window_.pixel_height(), c.aspect);
         engine.set_screen_size({static_cast<float>(shown.w), static_cast<float>(shown.h)});
-        for (const auto& p : in.pointer) {
-            const Vec2 w = engine.camera().view_to_world(p.u, p.v);
-            if (check_.route(check_phase(p.type), w, view, engine.time())) continue;
-            if (ad_touches_.route(phase(p.type), w, view, ads_.offline())) continue;
-            switch (p.type) {
-            case sdl::PointerEvent::Type::Down:
-                engine.pointer_down(w);
-                break;
-            case sdl::PointerEvent::Type::Move:
-                engine.pointer_move(w);
-                break;
-            case sdl::PointerEvent::Type::Up:
-                engine.pointer_move(w);
-                engine.pointer_up();
-                break;
-            }
-        }
-        for (const auto& k : in.keys) {
-            if (k.down)
-                engine.key_down(k.name);
-            else
-                engine.key_up(k.name);
-        }
+        deliver_input(engine, in, [&](sdl::PointerEvent::Type type, Vec2 w) {
+            return check_.route(check_phase(type), w, view, engine.time()) ||
+                   ad_touches_.route(phase(type), w, view, ads_.offline());
+        });
         if (in.back_released && !check_.back()) engine.back_key_released();
         check_.update(engine.time());
         screenshot_wanted_ = screenshot_wanted_ || in.screenshot_requested;

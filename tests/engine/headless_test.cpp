@@ -29,6 +29,7 @@ TEST(Script, ABadLineIsNamedByItsNumber) {
         {"wait 1\r\nwait -0.5\r\n", 2, "a time cannot be negative"},
         {"dump\n", 1, "dump needs an object name"},
         {"release\npress-on   # nobody\n", 2, "press-on needs an object name"},
+        {"key-down\n", 1, "key-down needs a key name"},
         // Numbers are finite and within limits: no run for ever, no overflowing step count.
         {"wait 1e308\n", 1, "a time is at most 3600 seconds"},
         {"glide 0 0 3e38\n", 1, "a time is at most 3600 seconds"},

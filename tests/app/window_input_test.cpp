@@ -1,0 +1,202 @@
+// The window's input on stage 7's arrow buttons, from SDL events through the translator into the
+// real scene: a held button keeps its press until the finger or mouse button lifts, wherever
+// the pointer has slid; a second finger leaves the first one's button alone; the arrow keys
+// press and release the arrow buttons.
+#include "app/game.h"
+#include "app/window_input.h"
+#include "tests/core/fixture.h"
+
+namespace lm::testing {
+namespace {
+
+constexpr int kW = 1200, kH = 800; // the view fills the window
+
+SDL_Event mouse(Uint32 type, Vec2 world) {
+    SDL_Event e{};
+    e.type = type;
+    const int x = static_cast<int>((world.x + 5.625f) / 11.25f * kW);
+    const int y = static_cast<int>((3.75f - world.y) / 7.5f * kH);
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = SDL_BUTTON_LEFT;
+    }
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, Vec2 world) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = (world.x + 5.625f) / 11.25f;
+    e.tfinger.y = (3.75f - world.y) / 7.5f;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.type = type;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event focus_lost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    return e;
+}
+
+constexpr Vec2 kLeft{-3.32f, -1.14f}, kRight{-2.252f, -1.14f}, kUp{-2.8f, -0.53f},
+    kDown{-2.73f, -1.71f}, kAway{3, 2.5f};
+
+// Stage 7 with the crane in and the arrow buttons in place, ready to steer.
+class ArrowButtonsInTheWindow : public ::testing::Test {
+  protected:
+    ArrowButtonsInTheWindow() : content(LM_ASSET_DIR) {
+        app::register_game(content.registry());
+        engine = std::make_unique<Engine>(content);
+        engine->add_observer(rec);
+        in.set_geometry({kW, kH, kW, kH, sdl::letterbox(kW, kH, 1.5f)});
+        engine->load_scene(7);
+        frames(66);
+        send({mouse(SDL_MOUSEBUTTONDOWN, {3.09f, -1.155f})});
+        send({mouse(SDL_MOUSEBUTTONUP, {3.09f, -1.155f})});
+        frames(132);
+        rec.events.clear();
+    }
+    // One frame with these events.
+    void send(std::initializer_list<SDL_Event> events) {
+        sdl::InputFrame f;
+        for (const SDL_Event& e : events)
+            in.handle(e, f);
+        app::deliver_input(*engine, f);
+        engine->frame(1.0 / 60);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            send({});
+    }
+    Vec3 hook() const { return engine->find("C3").local_position(); }
+    long clicks() const { return rec.count("play click"); }
+
+    Content content;
+    std::unique_ptr<Engine> engine;
+    sdl::InputTranslator in;
+    Recorder rec;
+};
+
+TEST_F(ArrowButtonsInTheWindow, AHeldButtonKeepsItsPressWhenThePointerSlidesOffAndReleasesOnce) {
+    const Vec3 start = hook();
+    send({mouse(SDL_MOUSEBUTTONDOWN, kLeft)});
+    frames(5);
+    send({mouse(SDL_MOUSEMOTION, kAway)}); // off the button, over the house
+    frames(10);
+    const float sliding = hook().x;
+    frames(5);
+    EXPECT_LT(hook().x, sliding) << "still moving with the pointer off the button";
+    EXPECT_EQ(clicks(), 1);
+    send({mouse(SDL_MOUSEBUTTONUP, kAway)});
+    EXPECT_EQ(clicks(), 2) << "the release step ran";
+    const float stopped = hook().x;
+    frames(20);
+    EXPECT_EQ(hook().x, stopped);
+    EXPECT_LT(stopped, start.x);
+    EXPECT_EQ(clicks(), 2) << "and only once";
+}
+
+TEST_F(ArrowButtonsInTheWindow, ASecondFingerOnAnotherButtonLeavesTheFirstAlone) {
+    send({finger(SDL_FINGERDOWN, 1, kLeft)});
+    frames(5);
+    send({finger(SDL_FINGERDOWN, 2, kUp)});
+    frames(5);
+    const Vec3 mid = hook();
+    frames(5);
+    EXPECT_LT(hook().x, mid.x) << "still going left";
+    EXPECT_EQ(hook().y, mid.y) << "the second finger's button did nothing";
+    send({finger(SDL_FINGERUP, 2, kUp)});
+    frames(5);
+    EXPECT_LT(hook().x, mid.x - 0.1f) << "the second finger's lift did not stop it";
+    EXPECT_EQ(clicks(), 1);
+    send({finger(SDL_FINGERUP, 1, kLeft)});
+    EXPECT_EQ(clicks(), 2);
+    const Vec3 stopped = hook();
+    frames(10);
+    EXPECT_EQ(hook(), stopped);
+    // A finger that touched while another was down does nothing when it lifts later either.
+    send({finger(SDL_FINGERDOWN, 1, kRight)});
+    send({finger(SDL_FINGERDOWN, 2, kDown)});
+    send({finger(SDL_FINGERUP, 1, kRight)});
+    send({finger(SDL_FINGERUP, 2, kDown)});
+    frames(10);
+    EXPECT_EQ(clicks(), 3) << "the press on \"Right\" is silent, its release clicks";
+    EXPECT_EQ(hook().y, stopped.y);
+}
+
+TEST_F(ArrowButtonsInTheWindow, TheArrowKeysPressAndReleaseTheArrowButtons) {
+    const struct {
+        SDL_Scancode code;
+        bool clicks_on_press;
+        bool horizontal;
+        float direction;
+    } keys[] = {{SDL_SCANCODE_LEFT, true, true, -1},
+                {SDL_SCANCODE_DOWN, false, false, -1},
+                {SDL_SCANCODE_RIGHT, false, true, +1},
+                {SDL_SCANCODE_UP, true, false, +1}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(SDL_GetScancodeName(k.code));
+        rec.events.clear();
+        const Vec3 from = hook();
+        send({key(SDL_KEYDOWN, k.code)});
+        frames(3);
+        send({key(SDL_KEYDOWN, k.code, 1), key(SDL_KEYDOWN, k.code, 1)}); // the key repeats
+        frames(16);
+        EXPECT_EQ(clicks(), k.clicks_on_press ? 1 : 0);
+        send({key(SDL_KEYUP, k.code)});
+        EXPECT_EQ(clicks(), k.clicks_on_press ? 2 : 1);
+        const Vec3 stopped = hook();
+        const float moved = k.horizontal ? stopped.x - from.x : stopped.y - from.y;
+        EXPECT_GT(moved * k.direction, 0.01f);
+        frames(10);
+        EXPECT_EQ(hook(), stopped);
+    }
+}
+
+TEST_F(ArrowButtonsInTheWindow, OneButtonIsHeldAtATimeAndFocusLossLetsAKeyGo) {
+    // The mouse holds "Up"; the right arrow key meanwhile does nothing.
+    send({mouse(SDL_MOUSEBUTTONDOWN, kUp)});
+    frames(3);
+    const float x = hook().x;
+    send({key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT)});
+    frames(5);
+    send({key(SDL_KEYUP, SDL_SCANCODE_RIGHT)});
+    EXPECT_EQ(hook().x, x);
+    EXPECT_EQ(clicks(), 1);
+    send({mouse(SDL_MOUSEBUTTONUP, kUp)});
+    EXPECT_EQ(clicks(), 2);
+    // The left key holds "Left"; a click on "Down" meanwhile does nothing.
+    send({key(SDL_KEYDOWN, SDL_SCANCODE_LEFT)});
+    frames(3);
+    const float y = hook().y;
+    send({mouse(SDL_MOUSEBUTTONDOWN, kDown)});
+    send({mouse(SDL_MOUSEBUTTONUP, kDown)});
+    frames(3);
+    EXPECT_EQ(hook().y, y);
+    EXPECT_EQ(clicks(), 3);
+    // The window loses focus with the key still down: its button is let go.
+    send({focus_lost()});
+    EXPECT_EQ(clicks(), 4);
+    const Vec3 stopped = hook();
+    frames(10);
+    EXPECT_EQ(hook(), stopped);
+    send({key(SDL_KEYUP, SDL_SCANCODE_LEFT)}); // the late release changes nothing
+    EXPECT_EQ(clicks(), 4);
+}
+
+} // namespace
+} // namespace lm::testing

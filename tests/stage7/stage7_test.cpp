@@ -1,0 +1,125 @@
+// Stage 7 played by the real game, headless and in a (dummy) window: the crane drives in, the
+// roof is steered onto the house with the arrow buttons, the crane drives off, "Next".
+#include "platform/sdl/png_file.h"
+#include "tests/support/run_game.h"
+
+#include <gtest/gtest.h>
+
+namespace lm::testing {
+namespace {
+
+std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
+
+void expect_at(const nlohmann::json& o, double x, double y) {
+    SCOPED_TRACE(o.value("name", "?"));
+    EXPECT_NEAR(o["world"][0].get<double>(), x, 1e-4);
+    EXPECT_NEAR(o["world"][1].get<double>(), y, 1e-4);
+}
+
+bool has(const nlohmann::json& o, const char* component) {
+    return std::find(o["components"].begin(), o["components"].end(), component) !=
+           o["components"].end();
+}
+
+TEST(Stage7, PlayedThroughSetsTheRoofOnceThenNextAsksForStage8) {
+    const GameRun run = run_game(play_script(), {"--scene", "7"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.of("fault").empty());
+    // The start button clicks, "Left" clicks on press and release, the roof is set while
+    // "Down" is held (its press is silent), its release clicks, then "Next".
+    std::vector<std::string> effects;
+    for (const auto& e : run.trace)
+        if ((e["type"] == "sound" || e["type"] == "particle") && e["name"] != "Bgs")
+            effects.push_back(e["name"].get<std::string>());
+    EXPECT_EQ(effects, (std::vector<std::string>{"click", "click", "click", "End", "str2", "tsk",
+                                                 "click", "click"}));
+    const long end = run.find("sound", "End");
+    ASSERT_GE(end, 0);
+    EXPECT_EQ(run.trace[run.find("sound", "tsk")]["frame"], run.trace[end]["frame"]);
+
+    EXPECT_EQ(run.object("roof")["color"], nlohmann::json::array({0, 0, 0, 0}));
+    EXPECT_EQ(run.object("Roof2")["color"], nlohmann::json::array({1, 1, 1, 1}));
+    EXPECT_EQ(run.object("C3")["parent"], "C2") << "fastened to the jib when the roof was set";
+    expect_at(run.object("C"), 10.09, 0.69);
+    expect_at(run.object("btn"), 6.05, -1.155);
+    expect_at(run.object("Left"), -8.42, -1.14);
+    expect_at(run.object("Right"), -7.4135, -1.14);
+    expect_at(run.object("Up"), -7.93, -0.53);
+    expect_at(run.object("Down"), -7.414, -1.14);
+    const auto next = run.object("Next");
+    expect_at(next, 3.81, 2.316);
+    EXPECT_TRUE(has(next, "ButtonEffect"));
+
+    const auto scenes = run.of("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["index"], 8);
+    const long click = run.find("sound", "click", run.find("object", "Next"));
+    ASSERT_GE(click, 0);
+    EXPECT_EQ(scenes[1]["frame"], run.trace[click]["frame"]);
+}
+
+TEST(Stage7, TheHookRopeFollowsTheHookUpAndDown) {
+    // After the crane has come in the hook hangs at the "Up" limit; holding "Down" lowers it
+    // and the rope is longer by as much; the trolley stays on the jib.
+    const std::string start = "wait 1.1\ntap 3.09 -1.155\nwait 2.2\n";
+    const GameRun run = run_game(start + "dump C3\ndump C rope\ndump C trolley\n"
+                                         "press -2.73 -1.71\nwait 0.4\nrelease\nwait 0.1\n"
+                                         "dump C3\ndump C rope\ndump C trolley\n",
+                                 {"--scene", "7"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<nlohmann::json> hook, rope, trolley;
+    for (const auto& e : run.of("object")) {
+        if (e["name"] == "C3") hook.push_back(e);
+        if (e["name"] == "C rope") rope.push_back(e);
+        if (e["name"] == "C trolley") trolley.push_back(e);
+    }
+    ASSERT_EQ(hook.size(), 2u);
+    const double lowered = hook[0]["world"][1].get<double>() - hook[1]["world"][1].get<double>();
+    EXPECT_GT(lowered, 0.2);
+    EXPECT_NEAR(rope[1]["scale"][1].get<double>() - rope[0]["scale"][1].get<double>(), lowered,
+                0.02);
+    EXPECT_NEAR(trolley[0]["world"][1].get<double>(), trolley[1]["world"][1].get<double>(), 1e-4);
+    EXPECT_NEAR(trolley[1]["world"][0].get<double>(), hook[1]["world"][0].get<double>(), 1e-4);
+}
+
+TEST(Stage7, TheArrowKeysSteerTheHookLikeTheButtons) {
+    // The same play with the keyboard: the left arrow key holds "Left", the down arrow "Down".
+    const GameRun run = run_game("wait 1.1\ntap 3.09 -1.155\nwait 2.2\n"
+                                 "key-down left\nwait 1.1\nkey-up left\nwait 0.1\n"
+                                 "key-down down\nwait 0.5\nkey-up down\nwait 0.1\ndump C3\n",
+                                 {"--scene", "7"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> sounds;
+    for (const auto& e : run.of("sound"))
+        if (e["name"] != "Bgs") sounds.push_back(e["name"].get<std::string>());
+    EXPECT_EQ(sounds, (std::vector<std::string>{"click", "click", "click", "End", "tsk", "click"}));
+    EXPECT_EQ(run.object("C3")["parent"], "C2");
+}
+
+TEST(Stage7Window, FinishedStageDrawsTheRoofOnTheHouse) {
+    const std::string png = ::testing::TempDir() + "stage7-finished.png";
+    const GameRun run =
+        run_game(play_script(), {"--scene", "7", "--size", "600x400", "--screenshot", png}, false);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto image = sdl::read_png(png);
+    ASSERT_TRUE(image) << "no screenshot";
+    ASSERT_EQ(image->width, 600);
+    // The band above the front wall, between the house's side walls, is roof red: the roof
+    // stands on the house (before the set it shows the grey slab under a faint outline).
+    auto px = [&](double wx, double wy) {
+        return image->at(static_cast<int>((wx + 5.625) / 11.25 * 600),
+                         static_cast<int>((3.75 - wy) / 7.5 * 400));
+    };
+    int roof = 0, n = 0;
+    for (double y = 0.2; y <= 1.4; y += 0.1)
+        for (double x = -4.0; x <= 4.0; x += 0.1) {
+            const auto p = px(x, y);
+            ++n;
+            roof += sdl::red_of(p) > 170 && sdl::green_of(p) < 95 && sdl::blue_of(p) < 95;
+        }
+    EXPECT_GT(roof, n * 3 / 4);
+    std::remove(png.c_str());
+}
+
+} // namespace
+} // namespace lm::testing
