@@ -6,8 +6,10 @@ Those files are this script's output: change them here and run it again
 (python3 tools/art/stage10.py from the repository root).
 
 The finished house stands where every stage puts it; each restyled part has its own collection
-holding its starting look ("plain", the house as stage 9 leaves it) and its six styles, under
-the sprite names the stage's options switch to.
+holding its starting look ("plain") and its six styles, under the sprite names the stage's
+options switch to. The starting looks leave the house as stage 9 leaves it: the coats, bands,
+chimney and front start empty over stage 9's own coats and stage 6's slab (referenced by the
+scene), the door starts as stage 9's door and the roof as the roof stage 9 shows.
 """
 import json
 import math
@@ -27,18 +29,34 @@ PPU = 100  # pixels per world unit
 # floors, the upper floor's three walls (left, the lower middle one set back, right) and the
 # roof along the top of the view.
 GROUND_COAT = (0.0, -1.26, 9.8, 2.22)   # Cmt2: the ground floor's coat, corner to corner
-UPPER_COAT = (-0.03, 1.515, 9.02, 2.53)  # Cmt3: the upper floor's three walls, as one coat
+UPPER_COAT = (-0.03, 1.715, 9.02, 2.93)  # Cmt3: the upper floor's three walls, as one coat
 UPPER_BLOCKS = [(-4.54, -1.44, 3.18), (-1.54, 1.46, 2.55), (1.38, 4.48, 3.16)]  # x0, x1, top
 UPPER_BOTTOM = 0.25
-BAND = (0.0, 0.12, 10.0, 0.4)           # Bordr1: the band along the slab between the floors
-EAVE = (0.0, 2.8, 10.6, 0.24)           # Bordr2: the band along the roof's foot
+BAND = (0.0, 0.075, 10.0, 0.45)         # Bordr1: over the front edge of stage 6's slab
+EAVE = (0.0, 2.82, 9.2, 0.26)           # Bordr2: along the upper walls, under the roof
 ROOF = (0.0, 3.3, 10.4, 1.1)            # Roof1: its top lies beyond the view
 CHIMNEY = (2.6, 3.38, 0.6, 0.84)        # Roof2: the chimney on the roof, styled like it
-DOOR = (-0.13, -1.3, 1.28, 1.86)        # Cmt4: over the door opening (1.2 x 1.8), with a frame
+DOOR = (-0.1334, -1.3, 1.28, 1.86)      # Cmt4: where stage 9's door stands, its size
 FRONT = (0.0, -2.5, 9.8, 0.9)           # Cmt1: the front garden along the house's foot
 DOOR_GAP = (-0.9, 0.64)                 # the path to the door: the front leaves it open
-WINDOWS = [("WinL", -3.5, -1.2127, 1.12, 1.12), ("WinR", 3.4, -1.2127, 1.12, 1.12),
-           ("WinUL", -3.13, 1.11, 1.12, 1.12), ("WinUR", 2.9327, 1.09, 1.12, 1.12)]
+# What earlier stages built and stage 10 does not restyle, referenced where they placed it.
+EARLIER = [  # name, position, collection, sprite, order
+    ("Foundation", (0, -0.75), "stage4", "foundation", 1),
+    ("wall", (0.01319, -1.171), "stage4", "wall", 2),
+    ("roof", (0, 0.635), "stage6", "roof", 3),
+    ("C1", (0, -1.26), "stage9", "C1", 5),
+    ("C2", (-2.99, 1.73), "stage9", "C2", 5),
+    ("C3", (2.93, 1.71), "stage9", "C3", 5),
+    ("C4", (-0.04, 1.4), "stage9", "C4", 5),
+    ("Win1", (-3.5, -1.2127), "stage9", "Win1", 7),
+    ("Win2", (3.4, -1.2127), "stage9", "Win2", 7),
+    ("Win3", (-3.13, 1.11), "stage9", "Win3", 7),
+    ("Win4", (2.9327, 1.09), "stage9", "Win4", 7),
+]
+PLAIN_ART = {  # starting looks drawn by earlier stages
+    "stage10_door": "art/stage9/door.svg",
+    "stage10_roof": "art/stand_in/roof.svg",
+}
 
 # ---------------------------------------------------------------- styles
 WALLS = {  # sprite name: (fill, speck)
@@ -677,9 +695,14 @@ BAR_WAITING = (-4.15, -7.5)  # below the view
 NEXT_PIVOT = (0.1, 0.35)  # drawn right of and above its point, so it is gone at (5.8, 2.54)
 
 
+def empty_svg():
+    return svg(10, 10, "")
+
+
 def main():
     os.makedirs(ART, exist_ok=True)
     cols = {}
+    empty = write("empty.svg", empty_svg())
 
     def part(coll, rel, text, size, collider=False):
         cols.setdefault(coll, {})
@@ -742,10 +765,10 @@ def main():
     # drawn a little above its point, so the end buttons below leave it in view
     ui["sign"] = sprite_entry(write("sign.svg", sign_svg()), (1.1, 0.86), (0.5, 0.4),
                               collider=True)
-    w, h = WINDOWS[0][3:]
-    ui["window"] = sprite_entry(write("window.svg", window_svg(w * PPU, h * PPU)), (w, h))
     cols["stage10"] = ui
     for name, sprites in cols.items():
+        if "plain" in sprites:
+            sprites["plain"]["art"] = PLAIN_ART.get(name, empty)
         write_collection(name, sprites)
     write_scene()
 
@@ -800,18 +823,26 @@ def write_scene():
     ]
     # the house: what earlier stages built, then this stage's restyled parts
     house = [
-        obj("Foundation", (0, -0.75), sprite=spr("stage4", "foundation", 1)),
-        obj("Cmt2", GROUND_COAT[:2], sprite=spr("stage10_walls", "plain", 3)),
-        obj("Cmt3", UPPER_COAT[:2], sprite=spr("stage10_upper", "plain", 3)),
-        obj("Bordr1", BAND[:2], sprite=spr("stage10_band", "plain", 4)),
-        obj("Roof1", ROOF[:2], sprite=spr("stage10_roof", "plain", 4)),
-        obj("Roof2", CHIMNEY[:2], sprite=spr("stage10_chimney", "plain", 5)),
-        obj("Bordr2", EAVE[:2], sprite=spr("stage10_eave", "plain", 5)),
+        obj(name, pos, sprite=spr(coll, sprite, order))
+        for name, pos, coll, sprite, order in EARLIER if order < 5
     ]
-    for wname, x, y, _, _ in WINDOWS:
-        house.append(obj(wname, (x, y), sprite=spr("stage10", "window", 6)))
+    # the roof lies behind the upper walls, as in stage 9; the coats over stage 9's coats
     house += [
-        obj("Cmt4", DOOR[:2], sprite=spr("stage10_door", "plain", 6)),
+        obj("Roof1", ROOF[:2], sprite=spr("stage10_roof", "plain", 3)),
+        obj("Roof2", CHIMNEY[:2], sprite=spr("stage10_chimney", "plain", 4)),
+    ]
+    house += [obj(name, pos, sprite=spr(coll, sprite, order))
+              for name, pos, coll, sprite, order in EARLIER if order == 5]
+    house += [
+        obj("Cmt2", GROUND_COAT[:2], sprite=spr("stage10_walls", "plain", 6)),
+        obj("Cmt3", UPPER_COAT[:2], sprite=spr("stage10_upper", "plain", 6)),
+        obj("Bordr1", BAND[:2], sprite=spr("stage10_band", "plain", 7)),
+        obj("Bordr2", EAVE[:2], sprite=spr("stage10_eave", "plain", 7)),
+    ]
+    house += [obj(name, pos, sprite=spr(coll, sprite, order))
+              for name, pos, coll, sprite, order in EARLIER if order > 5]
+    house += [
+        obj("Cmt4", DOOR[:2], sprite=spr("stage10_door", "plain", 7)),
         obj("Cmt1", FRONT[:2], sprite=spr("stage10_front", "plain", 7)),
     ]
     objects.append(obj("House", (0, 0), children=house,
