@@ -5,6 +5,7 @@
 #include "stages/stage10/scene10.h"
 #include "stages/stage2/scene2.h"
 #include "stages/stage2/string_line.h"
+#include "stages/stage3/scene3.h"
 #include "stages/stage4/scene4.h"
 #include "stages/stage5/scene5.h"
 #include "stages/stage6/scene6.h"
@@ -18,6 +19,8 @@ void register_stages(ComponentRegistry& r) {
     r.add<Scene2>();
     r.add<Scene2Drag>();
     r.add<StringLine>();
+    r.add<Scene3>();
+    r.add<Scene3Drag>();
     r.add<Scene4>();
     r.add<Scene4Drag>();
     r.add<Scene5>();

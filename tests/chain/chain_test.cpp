@@ -1,5 +1,5 @@
-// The game from its real entry: the title, then stages 1 and 2 played through by their own
-// scripts, then stage 3 (not built yet) asked for: a clean end.
+// The game from its real entry: the title, then stages 1 to 3 played through by their own
+// scripts, ending right after stage 3's "next" asks for stage 4.
 #include "tests/support/run_game.h"
 
 #include <gtest/gtest.h>
@@ -7,19 +7,19 @@
 namespace lm::testing {
 namespace {
 
-TEST(Chain, TitleThenStage1ThenStage2ThenACleanEndAtStage3) {
+TEST(Chain, TitleThenStages1To3ThenStage4IsAskedFor) {
     const std::string script = read_text(LM_TEST_DATA_DIR "/title_to_stage1.txt") +
                                read_text(LM_TEST_DATA_DIR "/../../stage1/data/play.txt") +
-                               read_text(LM_TEST_DATA_DIR "/../../stage2/data/play.txt");
-    const GameRun run = run_game(script, {"--seconds", "200"});
+                               read_text(LM_TEST_DATA_DIR "/../../stage2/data/play.txt") +
+                               read_text(LM_TEST_DATA_DIR "/../../stage3/data/play.txt");
+    const GameRun run = run_game(script, {"--seconds", "300"});
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("scene 3 is not built yet"), std::string::npos) << run.output;
     EXPECT_TRUE(run.of("fault").empty()) << run.of("fault").front().dump();
 
     std::vector<int> scenes;
     for (const auto& e : run.of("scene"))
         scenes.push_back(e["index"]);
-    EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2, 3, 4}));
 
     // The interstitial shows on the way from the title to stage 1, before stage 1 is asked for.
     long shown = -1;
@@ -29,11 +29,11 @@ TEST(Chain, TitleThenStage1ThenStage2ThenACleanEndAtStage3) {
     ASSERT_GE(shown, 0);
     EXPECT_LT(shown, run.find("scene", "", 1)); // the request for stage 1 comes after it
 
-    // Stage 1's own line, then every placement of stage 2 pressed.
+    // Stage 1's own line, then every placement of stages 2 and 3 pressed.
     const auto logs = run.logs();
     EXPECT_EQ(std::count(logs.begin(), logs.end(), "y"), 1);
-    EXPECT_EQ(std::count(logs.begin(), logs.end(), "yeshh"), 12);
-    // The title music plays on through both stages: it is never stopped.
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "yeshh"), 12 + 16);
+    // The title music plays on through every stage: it is never stopped.
     for (const auto& e : run.of("sound")) {
         if (e["name"] == "Bgs") {
             EXPECT_EQ(e["action"], "play");

@@ -1,0 +1,370 @@
+// Stage 3 played by the real game, headless and in a (dummy) window: the whole stage by its
+// play script, and runs that branch off the script to try what a player may get wrong.
+#include "platform/sdl/png_file.h"
+#include "tests/support/run_game.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace lm::testing {
+namespace {
+
+std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
+
+// The play script up to the line that starts with `marker` (a comment naming a pour, say).
+std::string play_until(const std::string& marker) {
+    const std::string all = play_script();
+    const auto at = all.find("\n" + marker);
+    EXPECT_NE(at, std::string::npos) << marker;
+    return all.substr(0, at + 1);
+}
+
+void expect_at(const nlohmann::json& o, double x, double y) {
+    ASSERT_FALSE(o.is_null());
+    EXPECT_NEAR(o["world"][0].get<double>(), x, 1e-4) << o["name"];
+    EXPECT_NEAR(o["world"][1].get<double>(), y, 1e-4) << o["name"];
+}
+
+bool has(const nlohmann::json& components, const std::string& c) {
+    return std::find(components.begin(), components.end(), c) != components.end();
+}
+
+long count_log(const GameRun& run, const std::string& line) {
+    const auto logs = run.logs();
+    return std::count(logs.begin(), logs.end(), line);
+}
+
+std::vector<nlohmann::json> dumps_of(const GameRun& run, const std::string& name) {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : run.of("object"))
+        if (e["name"] == name) out.push_back(e);
+    return out;
+}
+
+// The frame of the first event of this type and name at or after frame `from`.
+long frame_of(const GameRun& run, const std::string& type, const std::string& name, long from = 0) {
+    for (const auto& e : run.trace)
+        if (e["type"] == type && e.value("name", "") == name && e["frame"].get<long>() >= from)
+            return e["frame"];
+    return -1;
+}
+
+class Stage3Play : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { run_ = new GameRun(run_game(play_script(), {"--scene", "3"})); }
+    static void TearDownTestSuite() {
+        delete run_;
+        run_ = nullptr;
+    }
+    const GameRun& run() const { return *run_; }
+
+  private:
+    static GameRun* run_;
+};
+GameRun* Stage3Play::run_ = nullptr;
+
+TEST_F(Stage3Play, EightBoardsThenEightPoursThenNextAsksForStage4) {
+    ASSERT_EQ(run().status, 0) << run().output;
+    EXPECT_TRUE(run().of("fault").empty()) << run().of("fault").front().dump();
+    // Every snap, sparkle, pour and the stage end, in order ("click" and the music aside).
+    std::vector<std::string> effects;
+    for (const auto& e : run().trace) {
+        const std::string type = e["type"];
+        if ((type != "particle" && type != "sound") || e["name"] == "click" || e["name"] == "Bgs")
+            continue;
+        effects.push_back(e["name"].get<std::string>() + (e["action"] == "stop" ? " stop" : ""));
+    }
+    EXPECT_EQ(effects,
+              (std::vector<std::string>{
+                  "tsk", "ts",    "tsk", "ts2",        "tsk",   "ts3",   "tsk",    "ts4", "tsk",
+                  "ts5", "tsk",   "ts6", "tsk",        "ts7",   "tsk",   "strtsk", "ts8", "cmnt",
+                  "tsk", "cmnt2", "tsk", "cmnt3",      "tsk",   "cmnt4", "cmnt5",  "tsk", "cmnt6",
+                  "tsk", "cmnt7", "tsk", "cmnt7 stop", "cmnt8", "tsk",   "str2",   "End"}));
+    EXPECT_EQ(count_log(run(), "yeshh"), 16) << "every board and every pour was pressed";
+    long clicks = 0;
+    for (const auto& e : run().of("sound"))
+        clicks += e["name"] == "click";
+    EXPECT_EQ(clicks, 17) << "sixteen presses and the next button";
+
+    const auto scenes = run().of("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0]["index"], 3);
+    EXPECT_EQ(scenes[1]["index"], 4);
+    long last_click = -1;
+    for (const auto& e : run().of("sound"))
+        if (e["name"] == "click") last_click = e["frame"];
+    EXPECT_EQ(scenes[1]["frame"], last_click) << "the press on next asks for stage 4";
+}
+
+TEST_F(Stage3Play, BoardsSitInTheirSlotsAndTheFrameStandsPouredWhenTheStageEnds) {
+    const struct {
+        const char* name;
+        double x, y;
+    } slots[] = {{"CF1", -4.36, -1.17},    {"CF2", 4.36, -1.21},     {"CB1", -3.83, 0.58},
+                 {"CB2", 3.81, 0.56},      {"Top", -0.02, 0.08},     {"Btm", -0.03, -1.76},
+                 {"Left", -4.1003, -0.77}, {"Right", 4.0632, -0.777}};
+    for (const auto& s : slots) {
+        SCOPED_TRACE(s.name);
+        const auto o = run().object(s.name);
+        expect_at(o, s.x, s.y);
+        EXPECT_EQ(o["order"], 5);
+        EXPECT_EQ(o["components"], nlohmann::json::array({"Sprite"})) << "drag and collider gone";
+        EXPECT_EQ(o["color"][3], 0.0) << "taken off once the cement has set";
+    }
+    for (int i = 1; i <= 8; ++i) {
+        const auto p = run().object("pilr" + std::to_string(i));
+        EXPECT_GE(p["color"][3].get<double>(), 1.0) << p["name"];
+        EXPECT_LT(p["color"][3].get<double>(), 1.02) << p["name"] << " stops once opaque";
+    }
+    const auto r1 = run().object("R1");
+    expect_at(r1, 8.314, 0.472);
+    EXPECT_EQ(r1["scale"][0], -1.0);
+    EXPECT_EQ(r1["sprite"], "R (1)");
+    const auto next = run().object("next");
+    expect_at(next, 4.05, 2.41);
+    EXPECT_TRUE(has(next["components"], "ButtonEffect"));
+    EXPECT_EQ(run().object("Arrow")["color"][3], 0.0);
+}
+
+TEST_F(Stage3Play, EachPourTakesTheBucketToItsPointFacingItsWayWithItsColliderBack) {
+    // Dumped a moment after each drop: the pouring sprite, the collider the sprite switch gave
+    // back after the drop took it, no drag component until the next pour.
+    const struct {
+        double x, y, scale_x;
+    } pours[] = {{-3.42, 0.612, 1},  {-2.7, 2.42, 1}, {3.523, 0.6, -1},  {2.94, 2.21, -1},
+                 {-3.423, -0.71, 1}, {-2.7, 1.24, 1}, {-2.95, 0.986, 1}, {2.85, 0.8924, -1}};
+    const auto dumps = dumps_of(run(), "R1");
+    ASSERT_EQ(dumps.size(), 10u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE("pour " + std::to_string(i + 1));
+        expect_at(dumps[i], pours[i].x, pours[i].y);
+        EXPECT_EQ(dumps[i]["scale"][0].get<double>(), pours[i].scale_x);
+        EXPECT_EQ(dumps[i]["sprite"], "R (2)");
+        EXPECT_EQ(dumps[i]["order"], 50);
+        EXPECT_EQ(dumps[i]["components"], (nlohmann::json{"Sprite", "BoxCollider2D"}));
+    }
+    // The stage end comes with the 0.5 s turn after the last pour, while the bucket still
+    // stands at its last point (its move out waits 2 s).
+    const long change3 = frame_of(run(), "particle", "cmnt8");
+    const long last_tsk = frame_of(run(), "sound", "tsk", change3);
+    EXPECT_EQ(frame_of(run(), "particle", "str2"), last_tsk + 30);
+    EXPECT_GT(dumps[8]["frame"].get<long>(), last_tsk + 30);
+    EXPECT_LT(dumps[8]["frame"].get<long>(), last_tsk + 120);
+    expect_at(dumps[8], 3.49, -1.62);
+    EXPECT_EQ(dumps[8]["scale"][0], -1.0);
+}
+
+TEST_F(Stage3Play, PoursLastTheirTimeStationaryOrAtTheBucketsSpeed) {
+    // From the pour's burst to the snap at its end: 4 s for a stationary pour; 1 s, then the
+    // way to the end point at the pour's speed, for a travelling one.
+    const auto dist = [](double x0, double y0, double x1, double y1) {
+        return std::hypot(x1 - x0, y1 - y0);
+    };
+    const struct {
+        const char* burst;
+        double seconds;
+    } pours[] = {
+        {"cmnt", 4},
+        {"cmnt2", 4},
+        {"cmnt3", 4},
+        {"cmnt5", 1 + dist(-3.423, -0.71, 3.99, -0.75) / 3},
+        {"cmnt6", 1 + dist(-2.7, 1.24, 3.81, 1.095) / 3},
+        {"cmnt7", 1 + dist(-2.95, 0.986, -3.6498, -1.5351) / 4},
+        {"cmnt8", 1 + dist(2.85, 0.8924, 3.49, -1.62) / 2},
+    };
+    for (const auto& p : pours) {
+        SCOPED_TRACE(p.burst);
+        const long start = frame_of(run(), "particle", p.burst);
+        ASSERT_GE(start, 0);
+        const long end = frame_of(run(), "sound", "tsk", start);
+        EXPECT_NEAR(static_cast<double>(end - start), p.seconds * 60, 1.01);
+    }
+}
+
+TEST_F(Stage3Play, CementStreamsRideOnTheBucketAndOnlyThePourSevenStreamIsStopped) {
+    // Joined on the drops of pours 4 and 6, each at its own place under the bucket (the
+    // bucket is mirrored at pour 4, upright at pour 6).
+    const auto cmnt5 = dumps_of(run(), "cmnt5");
+    ASSERT_EQ(cmnt5.size(), 1u);
+    EXPECT_EQ(cmnt5[0]["parent"], "R1");
+    expect_at(cmnt5[0], 2.94 + 0.87, 2.21 - 0.5);
+    const auto cmnt6 = dumps_of(run(), "cmnt6");
+    ASSERT_EQ(cmnt6.size(), 1u);
+    EXPECT_EQ(cmnt6[0]["parent"], "R1");
+    expect_at(cmnt6[0], -2.7 - 0.87, 1.24 - 0.5);
+    std::vector<std::string> stopped;
+    for (const auto& e : run().of("particle"))
+        if (e["action"] == "stop") stopped.push_back(e["name"]);
+    EXPECT_EQ(stopped, std::vector<std::string>{"cmnt7"});
+}
+
+// ------------------------------------------------------------------ what a player may do
+
+TEST(Stage3, APartLetGoOffItsZoneJumpsBackAndTheArrowReturnsOverIt) {
+    const struct {
+        const char* before; // play script up to this line
+        const char* press;  // where the part waits
+        const char* away;   // a point outside its zone
+        const char* part;
+        double x, y;             // its supply spot
+        double arrow_x, arrow_y; // the arrow point on release
+    } cases[] = {
+        {"dump Arrow", "-0.42006 -1.6", "2 2", "CF1", -0.42006, -1.6, -0.3511, -0.25044},
+        {"# -- pour 1", "3.06 0.36", "0 2.5", "R1", 3.06, 0.36, 2.644, 1.31},
+        {"# -- pour 3", "-0.4244 -0.06558", "-2 2", "R1", -0.4244, -0.06558, -0.04247, 0.93},
+        {"# -- pour 6", "-0.4244 -0.06558", "1 2", "R1", -0.4244, -0.06558, -0.71, 0.94},
+        {"# -- pour 8", "-0.4244 -0.06558", "-2 2", "R1", -0.4244, -0.06558, -0.015, 1.054},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + " before " + c.before);
+        const std::string script = play_until(c.before) + "press " + c.press + "\nglide " + c.away +
+                                   " 0.3\ndump " + c.part + "\nrelease\nwait 0.0166\n" + "dump " +
+                                   c.part + "\ndump Arrow\n";
+        const GameRun run = run_game(script, {"--scene", "3"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto held = dumps_of(run, c.part);
+        ASSERT_GE(held.size(), 2u);
+        EXPECT_EQ(held[held.size() - 2]["world"][2], -2.0) << "held at the dragging depth";
+        const auto part = run.object(c.part);
+        expect_at(part, c.x, c.y);
+        EXPECT_EQ(part["world"][2], 0.0);
+        EXPECT_EQ(part["order"], 60) << "a part let go keeps the order it was held at";
+        EXPECT_TRUE(has(part["components"], "Scene3Drag")) << "still waiting to be placed";
+        const auto arrow = run.object("Arrow");
+        expect_at(arrow, c.arrow_x, c.arrow_y);
+        EXPECT_EQ(arrow["color"][3], 1.0);
+    }
+}
+
+TEST(Stage3, APartExactlyOnItsZonesEdgeDoesNotDrop) {
+    const struct {
+        const char* before;
+        const char* press;
+        const char* at;
+        const char* part;
+        bool drops;
+    } cases[] = {
+        // "CF1": zone x -5.01 to -3.61, y -3.04 to -0.89.
+        {"dump Arrow", "-0.42006 -1.6", "-4.36 -0.89", "CF1", false},
+        {"dump Arrow", "-0.42006 -1.6", "-3.61 -1.17", "CF1", false},
+        {"dump Arrow", "-0.42006 -1.6", "-5.01 -1.17", "CF1", false},
+        {"dump Arrow", "-0.42006 -1.6", "-4.36 -3.04", "CF1", false},
+        {"dump Arrow", "-0.42006 -1.6", "-4.36 -0.8901", "CF1", true},
+        // The bucket's first pour: zone x -5.6 to -1.41, y -2.03 to 1.02.
+        {"# -- pour 1", "3.06 0.36", "-1.41 0", "R1", false},
+        {"# -- pour 1", "3.06 0.36", "-3 1.02", "R1", false},
+        {"# -- pour 1", "3.06 0.36", "-1.4101 0", "R1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + " at " + c.at);
+        // A jump straight to the point: no frame of the drag lies anywhere else.
+        const std::string script = play_until(c.before) + "press " + c.press + "\nmove " + c.at +
+                                   "\nwait 0.1\ndump " + c.part + "\nrelease\nwait 0.1\n";
+        const GameRun run = run_game(script, {"--scene", "3"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto held = dumps_of(run, c.part).back();
+        EXPECT_EQ(has(held["components"], "Scene3Drag"), !c.drops);
+        const std::string burst = c.part == std::string("CF1") ? "ts" : "cmnt";
+        EXPECT_EQ(run.find("particle", burst) >= 0, c.drops);
+    }
+}
+
+TEST(Stage3, TheBucketCanBePressedForAPourButNotWhileItPoursOrComesBack) {
+    const GameRun run =
+        run_game(play_until("# -- pour 1") + "press 3.06 0.36\nglide -3.42 0.612 0.5\nrelease\n"
+                                             "wait 1\ntap-on R1\n"   // pouring
+                                             "wait 3.5\ntap-on R1\n" // on its way back
+                                             "wait 0.5\ndump R1\n"   // waiting for pour 2
+                                             "tap-on R1\nwait 0.1\n",
+                 {"--scene", "3"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const long drop = frame_of(run, "particle", "cmnt");
+    ASSERT_GE(drop, 0);
+    long presses = 0, clicks = 0;
+    for (const auto& e : run.trace) {
+        if (e["frame"].get<long>() <= drop) continue;
+        presses += e["type"] == "log" && e["text"] == "yeshh";
+        clicks += e["type"] == "sound" && e["name"] == "click";
+    }
+    EXPECT_EQ(presses, 1) << "only the press for pour 2";
+    EXPECT_EQ(clicks, 1);
+    const auto waiting = run.object("R1");
+    EXPECT_EQ(waiting["components"], (nlohmann::json{"Sprite", "BoxCollider2D", "Scene3Drag"}));
+    EXPECT_EQ(waiting["sprite"], "R (1)");
+}
+
+TEST(Stage3, TheBucketInAnotherPoursZoneDoesNotSnap) {
+    const struct {
+        const char* before;
+        const char* press;
+        std::vector<const char*> other_zones; // points in other pours' zones, not in this one's
+        const char* slot;                     // this pour's slot: it snaps there at last
+        const char* burst;
+    } cases[] = {
+        {"# -- pour 1",
+         "3.06 0.36",
+         {"-3 2", "2.5 -1", "3 2.5", "-3.5 -2.5"},
+         "-3.42 0.612",
+         "cmnt"},
+        {"# -- pour 3", "-0.4244 -0.06558", {"3 2.5", "-3 -1", "-3 2"}, "3.523 0.6", "cmnt3"},
+        {"# -- pour 5", "-0.4244 -0.06558", {"-3 1.3", "3 0", "-3 2.5"}, "-3.423 -0.71", "cmnt5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        std::string script = play_until(c.before) + "press " + c.press + "\n";
+        for (const char* p : c.other_zones)
+            script += std::string("move ") + p + "\nwait 0.1\n";
+        script += "dump R1\nmove " + std::string(c.slot) + "\nwait 0.1\ndump R1\n";
+        const GameRun run = run_game(script, {"--scene", "3"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto dumps = dumps_of(run, "R1");
+        ASSERT_GE(dumps.size(), 2u);
+        const auto held = dumps[dumps.size() - 2];
+        EXPECT_TRUE(has(held["components"], "Scene3Drag")) << "not snapped";
+        EXPECT_EQ(held["order"], 60);
+        const auto dropped = dumps.back();
+        EXPECT_FALSE(has(dropped["components"], "Scene3Drag")) << "its own zone still works";
+        EXPECT_GE(frame_of(run, "particle", c.burst, held["frame"]), 0) << "and its pour began";
+        EXPECT_EQ(frame_of(run, "particle", c.burst),
+                  frame_of(run, "particle", c.burst, held["frame"]))
+            << "not before";
+    }
+}
+
+// ------------------------------------------------------------------ the window
+
+TEST(Stage3Window, FinishedStageDrawsTheFramedPlot) {
+    const std::string png = ::testing::TempDir() + "stage3-finished.png";
+    const GameRun run = run_game(play_until("tap-on next"),
+                                 {"--scene", "3", "--size", "600x400", "--screenshot", png}, false);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto image = sdl::read_png(png);
+    ASSERT_TRUE(image) << "no screenshot";
+    ASSERT_EQ(image->width, 600);
+    ASSERT_EQ(image->height, 400);
+    const auto px = [](double x) { return static_cast<int>((x + 5.625) / 11.25 * 600); };
+    const auto py = [](double y) { return static_cast<int>((3.75 - y) / 7.5 * 400); };
+    const auto grey = [&](int x, int y) {
+        const auto p = image->at(x, y);
+        const int r = sdl::red_of(p), g = sdl::green_of(p), b = sdl::blue_of(p);
+        return r > 120 && r < 225 && std::abs(r - g) < 14 && b >= r - 4 && b - r < 20;
+    };
+    // Concrete along the front and back of the plot and in its four corners.
+    for (const double y : {-1.74, 0.105}) {
+        int n = 0, total = 0;
+        for (int x = px(-3.0); x <= px(3.0); ++x, ++total)
+            n += grey(x, py(y));
+        EXPECT_GT(n, total * 8 / 10) << "a concrete beam at y " << y;
+    }
+    for (const auto& [x, y] : {std::pair{-4.36, -1.45}, {-3.83, 0.33}, {4.36, -1.49}, {3.81, 0.31}})
+        EXPECT_TRUE(grey(px(x), py(y))) << "a pillar at " << x << ", " << y;
+    // Bare soil inside the frame.
+    const auto soil = image->at(px(0), py(-0.9));
+    EXPECT_GT(sdl::red_of(soil), sdl::green_of(soil) + 30);
+    EXPECT_GT(sdl::green_of(soil), sdl::blue_of(soil) + 20);
+    std::remove(png.c_str());
+}
+
+} // namespace
+} // namespace lm::testing

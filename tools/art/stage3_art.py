@@ -1,0 +1,364 @@
+#!/usr/bin/env python3
+# Draws stage 3's pictures in world coordinates (100 px a unit) and writes the SVGs plus the
+# sprite collection, so every picture lands exactly where its slot or scene place puts it.
+import json, math, os, sys
+
+ROOT = sys.argv[1]
+ART = os.path.join(ROOT, "assets/art/stage3")
+os.makedirs(ART, exist_ok=True)
+
+OUT = "#3B2A1A"
+WOOD, WOOD_LIGHT, GRAIN = "#D9A15B", "#EDC187", "#B07A3A"
+CEM, CEM_DARK, CEM_WET, CEM_LIGHT = "#B8BCC2", "#8E949B", "#9BA1A8", "#D3D6DA"
+YEL, YEL_DARK, STEEL = "#FFC83D", "#E0A420", "#6F7A85"
+M = 0.06  # margin round every picture, world units
+
+
+class Pic:
+    def __init__(self):
+        self.items = []  # (kind, points or params, style)
+
+    def poly(self, pts, fill, stroke=OUT, sw=0.05, join="round"):
+        self.items.append(("poly", pts, dict(fill=fill, stroke=stroke, sw=sw, join=join)))
+
+    def line(self, a, b, stroke, sw=0.04):
+        self.items.append(("line", [a, b], dict(stroke=stroke, sw=sw)))
+
+    def ellipse(self, c, rx, ry, fill, stroke=OUT, sw=0.04):
+        # A many-sided polygon, so it turns with the rest of the picture.
+        n = 36
+        pts = [(c[0] + rx * math.cos(2 * math.pi * k / n), c[1] + ry * math.sin(2 * math.pi * k / n))
+               for k in range(n)]
+        self.items.append(("poly", pts, dict(fill=fill, stroke=stroke, sw=sw, join="round")))
+
+    def path(self, d_pts, fill, stroke=OUT, sw=0.05, bbox=None):
+        # d_pts: list of ("M"|"L"|"Q", pts...) in world units
+        self.items.append(("path", d_pts, dict(fill=fill, stroke=stroke, sw=sw)))
+
+    def bounds(self):
+        xs, ys = [], []
+        for kind, pts, _ in self.items:
+            if kind == "path":
+                for seg in pts:
+                    for p in seg[1:]:
+                        xs.append(p[0]); ys.append(p[1])
+            else:
+                for p in pts:
+                    xs.append(p[0]); ys.append(p[1])
+        return min(xs) - M, min(ys) - M, max(xs) + M, max(ys) + M
+
+    def write(self, name, anchor, rotate=0.0, about=None):
+        """Writes art/stage3/<name>.svg; returns the sprite entry with the anchor as pivot."""
+        if rotate:
+            self.rotate(rotate, about or anchor)
+        x0, y0, x1, y1 = self.bounds()
+        W, H = x1 - x0, y1 - y0
+        px = lambda p: ((p[0] - x0) * 100, (y1 - p[1]) * 100)
+        f = lambda v: f"{v:.1f}"
+        out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{f(W*100)}" height="{f(H*100)}" '
+               f'viewBox="0 0 {f(W*100)} {f(H*100)}">']
+        for kind, pts, st in self.items:
+            if kind == "poly":
+                d = "M " + " L ".join(f"{f(px(p)[0])} {f(px(p)[1])}" for p in pts) + " Z"
+                out.append(f'  <path d="{d}" fill="{st["fill"]}" stroke="{st["stroke"]}" '
+                           f'stroke-width="{f(st["sw"]*100)}" stroke-linejoin="{st["join"]}"/>')
+            elif kind == "line":
+                a, b = px(pts[0]), px(pts[1])
+                out.append(f'  <path d="M {f(a[0])} {f(a[1])} L {f(b[0])} {f(b[1])}" '
+                           f'stroke="{st["stroke"]}" stroke-width="{f(st["sw"]*100)}" '
+                           f'stroke-linecap="round"/>')
+            elif kind == "ellipse":
+                (ax, ay), (bx, by) = pts
+                c = px(((ax + bx) / 2, (ay + by) / 2))
+                out.append(f'  <ellipse cx="{f(c[0])}" cy="{f(c[1])}" rx="{f((bx-ax)*50)}" '
+                           f'ry="{f((by-ay)*50)}" fill="{st["fill"]}" stroke="{st["stroke"]}" '
+                           f'stroke-width="{f(st["sw"]*100)}"/>')
+            elif kind == "path":
+                d = []
+                for seg in pts:
+                    d.append(seg[0] + " " + " ".join(f"{f(px(p)[0])} {f(px(p)[1])}" for p in seg[1:]))
+                d.append("Z")
+                out.append(f'  <path d="{" ".join(d)}" fill="{st["fill"]}" stroke="{st["stroke"]}" '
+                           f'stroke-width="{f(st["sw"]*100)}" stroke-linejoin="round"/>')
+        out.append("</svg>")
+        with open(os.path.join(ART, name + ".svg"), "w") as fh:
+            fh.write("\n".join(out) + "\n")
+        return {"size": [round(W, 3), round(H, 3)],
+                "pivot": [round((anchor[0] - x0) / W, 4), round((anchor[1] - y0) / H, 4)]}
+
+    def translate(self, dx, dy):
+        t = lambda p: (p[0] + dx, p[1] + dy)
+        items = []
+        for kind, pts, st in self.items:
+            if kind == "path":
+                items.append((kind, [(seg[0], *[t(p) for p in seg[1:]]) for seg in pts], st))
+            else:
+                items.append((kind, [t(p) for p in pts], st))
+        self.items = items
+        return self
+
+    def rotate(self, deg, about):
+        a = math.radians(deg)
+        c, s = math.cos(a), math.sin(a)
+        r = lambda p: (about[0] + (p[0] - about[0]) * c - (p[1] - about[1]) * s,
+                       about[1] + (p[0] - about[0]) * s + (p[1] - about[1]) * c)
+        items = []
+        for kind, pts, st in self.items:
+            if kind == "ellipse":  # keep ellipses upright: only their centre turns
+                (ax, ay), (bx, by) = pts
+                cx, cy = r(((ax + bx) / 2, (ay + by) / 2))
+                hx, hy = (bx - ax) / 2, (by - ay) / 2
+                items.append((kind, [(cx - hx, cy - hy), (cx + hx, cy + hy)], st))
+            elif kind == "path":
+                items.append((kind, [(seg[0], *[r(p) for p in seg[1:]]) for seg in pts], st))
+            else:
+                items.append((kind, [r(p) for p in pts], st))
+        self.items = items
+
+
+def mirror_x(pts):
+    return [(-x, y) for x, y in pts]
+
+
+sprites = {}
+
+
+def entry(name, art, spec, collider=None):
+    e = {"art": f"art/stage3/{art}.svg", "size": spec["size"], "pivot": spec["pivot"]}
+    if collider is True:
+        # The whole picture, but never less than 0.9 across, so small fingers find thin boards.
+        (w, h), (px, py) = spec["size"], spec["pivot"]
+        collider = {"center": [round((0.5 - px) * w, 3), round((0.5 - py) * h, 3)],
+                    "size": [max(w, 0.9), max(h, 0.9)]}
+    if collider is not None:
+        e["collider"] = collider
+    sprites[name] = e
+
+
+# ------------------------------------------------------------------ corner boxes
+# An open wooden box round each corner of the plot, seen from the front and a little above:
+# a front face of two planks and the rim of its open top. Pillars of cement fill them.
+def corner_box(left, right, base, front_top, back_top, inward):
+    """inward: how far the back edge of the top leans towards the middle of the plot."""
+    p = Pic()
+    # top rim (the opening), then the front face over it
+    bl, br = (left + inward, back_top), (right + inward, back_top)
+    p.poly([(left, front_top), (right, front_top), br, bl], WOOD_LIGHT)
+    t = 0.09
+    p.poly([(left + t + inward * 0.3, front_top + 0.05), (right - t + inward * 0.3, front_top + 0.05),
+            (br[0] - t, back_top - 0.05), (bl[0] + t, back_top - 0.05)], "#7A5230", sw=0.03)
+    p.poly([(left, base), (right, base), (right, front_top), (left, front_top)], WOOD)
+    mid = (base + front_top) / 2
+    p.line((left + 0.03, mid), (right - 0.03, mid), GRAIN, 0.035)
+    for fx, fy in ((0.3, 0.25), (0.7, 0.72)):
+        x = left + (right - left) * fx
+        y = base + (front_top - base) * fy
+        p.line((x - 0.12, y), (x + 0.1, y), GRAIN, 0.025)
+    # nail heads
+    for x in (left + 0.08, right - 0.08):
+        for y in (base + 0.09, mid + 0.09):
+            p.ellipse((x, y), 0.025, 0.025, STEEL, STEEL, 0.01)
+    return p
+
+
+def corner_pillar(left, right, base, front_top, back_top, inward):
+    """The cement that fills a corner box, a little inside the box's outline."""
+    p = Pic()
+    i = 0.07
+    bl, br = (left + inward + i, back_top - 0.02), (right + inward - i, back_top - 0.02)
+    p.poly([(left + i, front_top), (right - i, front_top), br, bl], CEM_LIGHT)
+    p.poly([(left + i, base + i * 0.6), (right - i, base + i * 0.6), (right - i, front_top),
+            (left + i, front_top)], CEM)
+    w = right - left
+    p.ellipse((left + w * 0.3, base + 0.2), 0.045, 0.03, CEM_DARK, CEM_DARK, 0.01)
+    p.ellipse((left + w * 0.68, base + 0.34), 0.035, 0.025, CEM_DARK, CEM_DARK, 0.01)
+    p.ellipse((left + w * 0.45, front_top + (back_top - front_top) * 0.5), 0.06, 0.03, CEM_WET,
+              CEM_WET, 0.01)
+    return p
+
+
+CORNERS = {
+    # name: slot, (left, right, base, front_top, back_top, inward), pillar
+    "CF1": ((-4.36, -1.17), (-4.80, -3.92, -1.96, -1.22, -0.94, 0.06), "pilr1"),
+    "CB1": ((-3.83, 0.58), (-4.22, -3.44, -0.08, 0.50, 0.74, 0.05), "pilr2"),
+    "CF2": ((4.36, -1.21), (3.92, 4.80, -2.00, -1.26, -0.98, -0.06), "pilr3"),
+    "CB2": ((3.81, 0.56), (3.42, 4.20, -0.10, 0.48, 0.72, -0.05), "pilr4"),
+}
+pillar_places = {}
+for name, (slot, g, pil) in CORNERS.items():
+    entry(name, f"box_{name.lower()}", corner_box(*g).write(f"box_{name.lower()}", slot), True)
+    left, right, base, ft, bt, inw = g
+    centre = (round((left + right) / 2, 3), round((base + bt) / 2, 3))
+    entry(pil, f"pillar_{name.lower()}", corner_pillar(*g).write(f"pillar_{name.lower()}", centre))
+    pillar_places[pil] = centre
+
+
+# ------------------------------------------------------------------ long boards
+def plank(pts_bottom_left, pts_bottom_right, height, top_depth, inward=0.0):
+    """A plank on edge: its face from the bottom line up `height`, its top edge `top_depth`."""
+    (x0, y0), (x1, y1) = pts_bottom_left, pts_bottom_right
+    p = Pic()
+    p.poly([(x0, y0 + height), (x1, y1 + height), (x1 + inward, y1 + height + top_depth),
+            (x0 + inward, y0 + height + top_depth)], WOOD_LIGHT, sw=0.04)
+    p.poly([(x0, y0), (x1, y1), (x1, y1 + height), (x0, y0 + height)], WOOD)
+    return p
+
+
+def long_board(x0, x1, base, height, top):
+    p = plank((x0, base), (x1, base), height, top)
+    n = int((x1 - x0) / 0.9)
+    for k in range(n):
+        x = x0 + 0.35 + k * 0.9
+        y = base + height * (0.3 if k % 2 else 0.65)
+        p.line((x, y), (x + 0.4, y), GRAIN, 0.03)
+    for x in (x0 + 0.12, x1 - 0.12):
+        p.ellipse((x, base + height / 2), 0.028, 0.028, STEEL, STEEL, 0.01)
+    return p
+
+
+def long_beam(x0, x1, base, height, top):
+    p = Pic()
+    i = 0.05
+    p.poly([(x0 + i, base + height), (x1 - i, base + height), (x1 - i, base + height + top - 0.01),
+            (x0 + i, base + height + top - 0.01)], CEM_LIGHT, sw=0.035)
+    p.poly([(x0 + i, base + i), (x1 - i, base + i), (x1 - i, base + height), (x0 + i, base + height)],
+           CEM)
+    k = 0
+    x = x0 + 0.5
+    while x < x1 - 0.4:
+        y = base + height * (0.35 if k % 2 else 0.62)
+        p.ellipse((x, y), 0.04, 0.028, CEM_DARK, CEM_DARK, 0.01)
+        x += 0.73
+        k += 1
+    return p
+
+
+LONG = {
+    "Btm": ((-0.03, -1.76), (-3.98, 3.98, -1.96, 0.36, 0.08), "pilr5"),
+    "Top": ((-0.02, 0.08), (-3.50, 3.48, -0.08, 0.30, 0.07), "pilr6"),
+}
+for name, (slot, g, pil) in LONG.items():
+    entry(name, f"board_{name.lower()}", long_board(*g).write(f"board_{name.lower()}", slot), True)
+    x0, x1, base, h, top = g
+    centre = (round((x0 + x1) / 2, 3), round(base + (h + top) / 2, 3))
+    entry(pil, f"beam_{name.lower()}", long_beam(*g).write(f"beam_{name.lower()}", centre))
+    pillar_places[pil] = centre
+
+
+# ------------------------------------------------------------------ side boards
+def side_board(bottom, top, width, sign):
+    """A plank on edge along a side that runs back from `bottom` to `top`: seen from above and
+    in front, its outer face and its top edge make a band `width` across."""
+    (x0, y0), (x1, y1) = bottom, top
+    o, i = -width * 0.6 * sign, width * 0.4 * sign  # outer and inner sides of the band
+    p = Pic()
+    p.poly([(x0 + o, y0), (x1 + o, y1), (x1 + i, y1), (x0 + i, y0)], WOOD)
+    p.poly([(x0 + i - 0.09 * sign, y0), (x1 + i - 0.09 * sign, y1), (x1 + i, y1), (x0 + i, y0)],
+           WOOD_LIGHT, sw=0.035)
+    for f in (0.2, 0.55):
+        a = (x0 + (x1 - x0) * f - width * 0.15 * sign, y0 + (y1 - y0) * f)
+        b = (x0 + (x1 - x0) * (f + 0.2) - width * 0.15 * sign, y0 + (y1 - y0) * (f + 0.2))
+        p.line(a, b, GRAIN, 0.03)
+    return p
+
+
+def side_beam(bottom, top, width, sign):
+    (x0, y0), (x1, y1) = bottom, top
+    o, i = -width * 0.45 * sign, width * 0.3 * sign
+    p = Pic()
+    p.poly([(x0 + o, y0), (x1 + o, y1), (x1 + i, y1), (x0 + i, y0)], CEM)
+    p.poly([(x0 + i - 0.08 * sign, y0), (x1 + i - 0.08 * sign, y1), (x1 + i, y1), (x0 + i, y0)],
+           CEM_LIGHT, sw=0.03)
+    p.ellipse((x0 + (x1 - x0) * 0.45 - width * 0.1 * sign, y0 + (y1 - y0) * 0.45), 0.035, 0.03,
+              CEM_DARK, CEM_DARK, 0.01)
+    return p
+
+
+# Along the left side from in front of CF1 to behind CB1 (the boxes cover its ends).
+SIDES = {
+    "Left": ((-4.1003, -0.77), ((-4.12, -1.30), (-3.76, -0.02)), 0.34, 1, "pilr7"),
+    "Right": ((4.0632, -0.777), ((4.10, -1.34), (3.72, -0.04)), 0.34, -1, "pilr8"),
+}
+for name, (slot, (b, t), h, sign, pil) in SIDES.items():
+    entry(name, f"board_{name.lower()}", side_board(b, t, h, sign).write(f"board_{name.lower()}", slot),
+          True)
+    centre = (round((b[0] + t[0]) / 2, 3), round((b[1] + t[1]) / 2, 3))
+    entry(pil, f"beam_{name.lower()}", side_beam(b, t, h, sign).write(f"beam_{name.lower()}", centre))
+    pillar_places[pil] = centre
+
+
+# ------------------------------------------------------------------ the bucket
+def bucket(tipped):
+    p = Pic()
+    top, bot = 0.42, -0.5
+    tw, bw = 0.62, 0.46
+    # handle arc over the top
+    p.path([("M", (-tw + 0.04, top - 0.04)), ("Q", (0, top + 0.95), (tw - 0.04, top - 0.04)),
+            ("L", (tw - 0.12, top - 0.04)), ("Q", (0, top + 0.78), (-tw + 0.12, top - 0.04))],
+           STEEL, sw=0.035)
+    # inside of the rim (cement when tipped shows as the spilling tongue instead)
+    p.ellipse((0, top), tw, 0.15, "#5E6670")
+    p.ellipse((0, top - 0.03), tw - 0.08, 0.1, CEM_WET if not tipped else "#4B525B", CEM_DARK, 0.02)
+    # body
+    p.path([("M", (-tw, top)), ("L", (-bw, bot + 0.05)), ("Q", (0, bot - 0.07), (bw, bot + 0.05)),
+            ("L", (tw, top)), ("Q", (0, top - 0.17), (-tw, top))], YEL)
+    # stripes and a shine
+    p.path([("M", (-tw + 0.06, top - 0.24)), ("Q", (0, top - 0.38), (tw - 0.06, top - 0.24)),
+            ("L", (tw - 0.08, top - 0.36)), ("Q", (0, top - 0.5), (-tw + 0.08, top - 0.36))],
+           YEL_DARK, stroke=YEL_DARK, sw=0.01)
+    p.path([("M", (-0.4, top - 0.2)), ("L", (-0.3, bot + 0.18)), ("L", (-0.22, bot + 0.18)),
+            ("L", (-0.3, top - 0.22))], "#FFE79A", stroke="#FFE79A", sw=0.01)
+    # rim over everything
+    p.ellipse((0, top), tw, 0.15, "none", OUT, 0.05)
+    if tipped:
+        # cement sliding out of the mouth; after the turn it hangs from the lowest point
+        p.path([("M", (-0.1, top + 0.05)), ("Q", (-0.5, top + 0.2), (-tw - 0.1, top - 0.05)),
+                ("Q", (-tw - 0.2, top - 0.3), (-tw - 0.05, top - 0.4)),
+                ("Q", (-0.35, top - 0.05), (-0.1, top - 0.05))], CEM_WET, sw=0.035)
+    return p
+
+
+# The pivot is the middle of the bucket; tipped, it leans 60 degrees to the left (and a little
+# up and left, over its edge) and the cement leaves its mouth at about (-0.87, -0.5), where the
+# scene puts the emitters.
+entry("R (1)", "bucket", bucket(False).write("bucket", (0, 0)),
+      {"center": [0, 0.1], "size": [1.45, 1.45]})
+tipped = bucket(True)
+tipped.rotate(60, (0, 0))
+tipped.translate(-0.4, 0.15)
+entry("R (2)", "bucket_pouring", tipped.write("bucket_pouring", (0, 0)),
+      {"center": [-0.05, 0.05], "size": [1.45, 1.45]})
+
+
+# ------------------------------------------------------------------ cement heaped in the bucket
+def lump(w, h):
+    p = Pic()
+    p.path([("M", (-w / 2, 0)), ("Q", (-w / 2, h * 0.9), (-w * 0.1, h)),
+            ("Q", (w * 0.3, h * 1.05), (w * 0.45, h * 0.5)), ("Q", (w / 2 + 0.02, 0.05), (w / 2, 0)),
+            ("Q", (0, -0.05), (-w / 2, 0))], CEM, sw=0.04)
+    p.ellipse((-w * 0.12, h * 0.6), w * 0.14, h * 0.12, CEM_LIGHT, CEM_LIGHT, 0.01)
+    return p
+
+
+entry("CL", "heap_big", lump(0.62, 0.34).write("heap_big", (0, 0)))
+entry("CL2", "heap_small", lump(0.42, 0.26).write("heap_small", (0, 0)))
+
+
+# ------------------------------------------------------------------ the splash in a filling box
+def splash(w):
+    p = Pic()
+    p.path([("M", (-w / 2, 0)), ("Q", (-w * 0.45, 0.12), (-w * 0.2, 0.1)), ("Q", (-w * 0.1, 0.28), (0.02, 0.14)),
+            ("Q", (w * 0.2, 0.26), (w * 0.25, 0.1)), ("Q", (w * 0.48, 0.12), (w / 2, 0)),
+            ("Q", (0, -0.08), (-w / 2, 0))], CEM_WET, sw=0.035)
+    for x, y, r in ((-w * 0.42, 0.26, 0.035), (w * 0.38, 0.3, 0.03), (0.05, 0.38, 0.028)):
+        p.ellipse((x, y), r, r, CEM_WET, OUT, 0.02)
+    return p
+
+
+entry("snd", "splash", splash(0.62).write("splash", (0, 0)))
+
+coll = {"pixels_per_unit": 100, "sprites": sprites}
+with open(os.path.join(ROOT, "assets/sprites/stage3.json"), "w") as fh:
+    json.dump(coll, fh, indent=2)
+    fh.write("\n")
+print(json.dumps(pillar_places))
