@@ -213,6 +213,8 @@ struct Retap {
     bool cheers;        // the delayed step plays "tsk" and "strtsk"
 };
 
+void PrintTo(const Retap& c, std::ostream* os) { *os << "Btn" << c.button; }
+
 class Stage10Retap : public ::testing::TestWithParam<Retap> {};
 
 TEST_P(Stage10Retap, RunsTheDelayedStepAgainHalfASecondLater) {
@@ -251,8 +253,9 @@ INSTANTIATE_TEST_SUITE_P(Phases, Stage10Retap,
                              return "Btn" + std::to_string(info.param.button);
                          });
 
-// Which buttons the page buttons enable, seen by what a tap does: a disabled button neither
-// clicks nor restyles.
+// The page buttons as the player meets them: a disabled button, or one scrolled out of the
+// column's window, neither clicks nor restyles. (When each button is enabled is checked frame
+// by frame in pages_test.cpp.)
 struct PageCase {
     const char* name;
     const char* phase; // where the script starts
@@ -261,6 +264,8 @@ struct PageCase {
     const char* target;
     const char* sprite; // the target's sprite at the end
 };
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 class Stage10Pages : public ::testing::TestWithParam<PageCase> {};
 
@@ -280,20 +285,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Stage10Pages,
     ::testing::Values(
         PageCase{"SecondPageWaitsForUp", "phase 1", "tap-on Btn4\ntap-on Btn6", 0, "Cmt2", "plain"},
-        PageCase{"SecondPageStillWaitsWhileTheFirstLeaves", "phase 1",
-                 "tap-on up\nwait 0.5\ntap-on Btn4", 1, "Cmt2", "plain"},
         PageCase{"SecondPageOnceUpHasFinished", "phase 1",
-                 "tap-on up\nwait 1.1\ntap-on Btn5\nwait 1.1\ntap-on Btn6", 3, "Cmt3", "C6"},
+                 "tap-on up\nwait 2.2\ntap-on Btn5\nwait 0.1\ntap-on Btn6", 3, "Cmt3", "C6"},
         PageCase{"UpIsOffUntilDownHasFinished", "phase 1",
                  "tap-on up\nwait 2.2\ntap-on up\nwait 0.1\ntap-on Down\nwait 0.5\ntap-on "
                  "up\nwait 1.6\ntap-on up",
                  3, "Cmt2", "plain"},
         PageCase{"DownIsOnFromTheStart", "phase 1", "tap-on Down\nwait 2.2\ntap-on Btn3", 2, "Cmt2",
                  "C2"},
+        PageCase{"AScrolledAwayPageCannotBePressedThroughTheColumn", "phase 1",
+                 "tap-on up\nwait 2.2\ntap-on Down\nwait 2.2\ntap-on Btn4", 2, "Cmt2", "plain"},
+        PageCase{"NorAboveTheWindow", "phase 3", "tap-on up2\nwait 2.2\ntap-on Btn15", 1, "Cmt4",
+                 "plain"},
         PageCase{"Down2IsOffAtTheStart", "phase 3", "tap-on Down2\ntap-on Btn18", 0, "Cmt4",
                  "plain"},
         PageCase{"Up2OpensTheSecondDoorPageAndDown2", "phase 3",
-                 "tap-on up2\nwait 1.1\ntap-on Btn18\nwait 0.1\ntap-on Down2\nwait "
+                 "tap-on up2\nwait 2.2\ntap-on Btn18\nwait 0.1\ntap-on Down2\nwait "
                  "2.2\ntap-on up2",
                  4, "Cmt4", "D6"}),
     [](const auto& info) { return std::string(info.param.name); });

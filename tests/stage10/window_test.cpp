@@ -41,6 +41,8 @@ const House kHouses[] = {
     {"house3.txt", "#7EC4F2", "#F0C75A", "#C98B4E"},
 };
 
+void PrintTo(const House& h, std::ostream* os) { *os << h.script; }
+
 class Stage10Window : public ::testing::TestWithParam<House> {};
 
 TEST_P(Stage10Window, TheFinishedStageDrawsTheDecoratedHouse) {

@@ -763,6 +763,7 @@ def main():
     ui["bar_pages"] = sprite_entry(write("ui/bar_pages.svg", bar_svg(bw * PPU, bh * PPU, hole_px)),
                                    (bw, bh), pivot)
     # drawn a little above its point, so the end buttons below leave it in view
+    ui["shield"] = sprite_entry(empty, (0.1, 0.1))
     ui["sign"] = sprite_entry(write("sign.svg", sign_svg()), (1.1, 0.86), (0.5, 0.4),
                               collider=True)
     cols["stage10"] = ui
@@ -814,6 +815,20 @@ def page_btn(name, sprite, step, y, parent_world, enabled):
                collider=True, touch=touch(step, enabled))
 
 
+def shields(bar, bar_in):
+    """Colliders over a page column's solid parts, above the options behind it, so a page
+    scrolled out of the window cannot be pressed through the column."""
+    bx, by, bw, bh = BAR_BOX
+    hx, hy, hw, hh = HOLE
+    low = {"center": [round(bx + bw / 2 - bar_in[0], 4), round((by + hy) / 2 - bar_in[1], 4)],
+           "size": [bw, round(hy - by, 4)]}
+    top_y0 = hy + hh
+    top = obj(bar + " window top", (bx + bw / 2 - bar_in[0], (top_y0 + by + bh) / 2 - bar_in[1]),
+              sprite=spr("stage10", "shield", ORDER_BAR),
+              collider={"center": [0, 0], "size": [bw, round(by + bh - top_y0, 4)]})
+    return low, top
+
+
 def write_scene():
     bar_in = BAR_POS
     objects = [
@@ -851,7 +866,9 @@ def write_scene():
 
     # phase 1: the column with its page buttons and its two pages of options
     page1, page2_shown, page2_hidden = (-0.02, 0.01), (1.83, 2.6), (1.79, -2.15)
-    objects.append(obj("Bar", bar_in, sprite=spr("stage10", "bar_pages", ORDER_BAR), children=[
+    low_shield, top_shield = shields("Bar", bar_in)
+    objects.append(obj("Bar", bar_in, sprite=spr("stage10", "bar_pages", ORDER_BAR),
+                       collider=low_shield, children=[top_shield,
         obj("GameObject", local(page1, bar_in), children=[
             option(n, (COL_X, PAGE_SLOTS[i]), page1, False, ORDER_PAGE_OPTION)
             for i, n in enumerate((1, 2, 3))]),
@@ -878,8 +895,9 @@ def write_scene():
         page_btn("up2", "up", "clickDownUp2", UP_Y, bar_in, False),
         page_btn("Down2", "down", "clickDownD2", DOWN_Y, bar_in, False),
     ]
+    low_shield, top_shield = shields("Bar3", bar_in)
     objects.append(obj("Bar3", BAR_WAITING, sprite=spr("stage10", "bar_pages", ORDER_BAR),
-                       children=bar3))
+                       collider=low_shield, children=[top_shield] + bar3))
     # phases 4 and 5: their options are enabled from the start
     objects.append(obj("Bar4", BAR_WAITING, sprite=spr("stage10", "bar", ORDER_BAR), children=[
         option(19 + i, (COL_X, SLOTS[i]), bar_in, True, ORDER_ON_BAR) for i in range(6)]))
