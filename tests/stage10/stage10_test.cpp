@@ -73,7 +73,8 @@ const std::vector<std::vector<std::string>> kTargets = {
     {"Cmt2", "Cmt3"}, {"Roof1", "Roof2"}, {"Cmt4"}, {"Bordr1", "Bordr2"}, {"Cmt1"}};
 
 TEST(Stage10, PlayedThroughDecoratesTheHousePlacesTheSignAndGoesHome) {
-    const GameRun run = play(play_script() + "wait 0.5\ndump MobAdsNetwork\ndump Bgs\n");
+    const GameRun run = play(play_until("home") + "tap-on Rate\nwait 0.3\ntap-on home\nwait " +
+                             "0.5\ndump MobAdsNetwork\ndump Bgs\n");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.of("fault").empty()) << run.of("fault").front().dump();
 
