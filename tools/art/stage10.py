@@ -60,7 +60,6 @@ PLAIN_ART = {  # starting looks drawn by earlier stages
 
 # ---------------------------------------------------------------- styles
 WALLS = {  # sprite name: (fill, speck)
-    "plain": ("#B8BCC2", "#8E949B"),
     "C1": ("#FFD45C", "#E8B93A"),
     "C2": ("#7EC4F2", "#5AA6D9"),
     "C3": ("#8FD98A", "#6CBF67"),
@@ -69,7 +68,6 @@ WALLS = {  # sprite name: (fill, speck)
     "C6": ("#FFA65C", "#E6873A"),
 }
 ROOFS = {  # sprite name: (kind, fill, dark)
-    "plain": ("tiles", "#C8453C", "#9E3129"),
     "R1": ("slate", "#5B7FD9", "#3F5CB8"),
     "R2": ("scallop", "#5CBF5C", "#3E9A45"),
     "R3": ("thatch", "#F0C75A", "#C99A33"),
@@ -78,7 +76,6 @@ ROOFS = {  # sprite name: (kind, fill, dark)
     "R6": ("scallop", "#F27BB0", "#C9558A"),
 }
 DOORS = {  # sprite name: (fill, dark, top shape, ornament)
-    "plain": ("#D9A15B", "#B07A3A", "square", "planks"),
     "D1": ("#E0533F", "#B23A2A", "round", "porthole"),
     "D2": ("#4F7FE0", "#3A5FB0", "square", "panels"),
     "D3": ("#4CB05A", "#37873F", "round", "panels"),
@@ -87,7 +84,6 @@ DOORS = {  # sprite name: (fill, dark, top shape, ornament)
     "D6": ("#C98B4E", "#9A6430", "round", "planks"),
 }
 BANDS = {  # sprite name: (kind, base, accent)
-    "plain": ("flat", "#B8BCC2", "#8E949B"),
     "1w": ("flat", "#FFFFFF", "#D9DEE5"),
     "2w": ("stripes", "#FFFFFF", "#4F7FE0"),
     "3w": ("dots", "#E0533F", "#FFE15C"),
@@ -96,7 +92,6 @@ BANDS = {  # sprite name: (kind, base, accent)
     "6w": ("checks", "#FFFFFF", "#F27BB0"),
 }
 FRONTS = {  # sprite name: kind
-    "plain": "soil",
     "1": "white_fence",
     "2": "tulips",
     "3": "hedge",
@@ -629,21 +624,6 @@ def sign_svg():
     return svg(w, h, body)
 
 
-def window_svg(w, h):
-    body = ('<rect x="2.5" y="2.5" width="%s" height="%s" rx="8" fill="#FFFFFF" stroke="%s" '
-            'stroke-width="5"/>'
-            '<rect x="14" y="14" width="%s" height="%s" rx="4" fill="#9AD9F5" stroke="%s" '
-            'stroke-width="4"/>'
-            '<line x1="%s" y1="14" x2="%s" y2="%s" stroke="#FFFFFF" stroke-width="8"/>'
-            '<line x1="14" y1="%s" x2="%s" y2="%s" stroke="#FFFFFF" stroke-width="8"/>'
-            '<path d="M 24 %s L %s 24" stroke="#D6F1FF" stroke-width="6" '
-            'stroke-linecap="round"/>'
-            % (f(w - 5), f(h - 5), OUTLINE, f(w - 28), f(h - 28), OUTLINE,
-               f(w / 2), f(w / 2), f(h - 14), f(h / 2), f(w - 14), f(h / 2),
-               f(h * 0.45), f(w * 0.35)))
-    return svg(w, h, body)
-
-
 def bar_svg(w, h, hole=None):
     """The column the options stand on; a page column has a window the pages scroll behind."""
     outer = 'M 2.5 12.5 Q 2.5 2.5 12.5 2.5 L %s 2.5 Q %s 2.5 %s 12.5 L %s %s Q %s %s %s %s ' \
@@ -768,8 +748,9 @@ def main():
                               collider=True)
     cols["stage10"] = ui
     for name, sprites in cols.items():
-        if "plain" in sprites:
-            sprites["plain"]["art"] = PLAIN_ART.get(name, empty)
+        if name != "stage10":
+            size = next(iter(sprites.values()))["size"]
+            sprites["plain"] = sprite_entry(PLAIN_ART.get(name, empty), size)
         write_collection(name, sprites)
     write_scene()
 
