@@ -11,6 +11,7 @@
 #include "stages/stage6/scene6.h"
 #include "stages/stage9/scene9.h"
 #include "stages/stage7/scene7.h"
+#include "stages/stage8/scene8.h"
 
 namespace lm::game {
 
@@ -32,6 +33,8 @@ void register_stages(ComponentRegistry& r) {
     r.add<Scene9>();
     r.add<Scene9Drag>();
     r.add<Scene7>();
+    r.add<Scene8>();
+    r.add<Scene8Drag>();
 }
 
 } // namespace lm::game

@@ -1,0 +1,205 @@
+#include "stages/stage8/scene8.h"
+
+#include "core/hint_arrow.h"
+#include "engine/content/fields.h"
+
+#include <array>
+
+namespace lm::game {
+
+namespace {
+
+constexpr Vec2 kSupply{-0.0447f, -0.72f};
+constexpr Vec2 kSupplyArrow{0.04f, 1.06f};
+
+// The steering table: every press clicks and moves the hook along one axis towards the
+// button's limit; all but "Down" first put the hook under "Scene8", so that their limits are
+// coordinates of "Scene8". Every release clicks and stops the hook.
+struct ArrowButton {
+    std::string_view name;
+    bool to_scene;
+    std::uint8_t axis;
+    float limit;
+    float seconds;
+};
+// clang-format off
+constexpr std::array<ArrowButton, 4> kArrows{{
+    {"Left",  true,  axis::X, 0.31f, 1},
+    {"Right", true,  axis::X, 4.26f, 1},
+    {"Up",    true,  axis::Y, 2.36f, 3},
+    {"Down",  false, axis::Y, 0.6f,  3},
+}};
+// clang-format on
+constexpr float kReach = 0.5f; // the carried roof is set when both axes are closer than this
+
+} // namespace
+
+std::span<const Scene8::Step> Scene8::steps() {
+    static constexpr Step table[] = {
+        {"AddDrag1", &Scene8::AddDrag1},     {"AddDrag2", &Scene8::AddDrag2},
+        {"AddDrag3", &Scene8::AddDrag3},     {"UpperW2", &Scene8::UpperW2},
+        {"UpperW3", &Scene8::UpperW3},       {"KCome", &Scene8::KCome},
+        {"clickDown", &Scene8::clickDown},   {"K2Come", &Scene8::K2Come},
+        {"clickDown1", &Scene8::clickDown1}, {"clickDown2", &Scene8::clickDown2},
+        {"clickDown3", &Scene8::clickDown3}, {"clickdown4", &Scene8::clickdown4},
+        {"clickUp1", &Scene8::clickUp1},     {"clickUp2", &Scene8::clickUp2},
+        {"clickUp3", &Scene8::clickUp3},     {"clickUp4", &Scene8::clickUp4},
+        {"BtnOut", &Scene8::BtnOut},         {"clickDownNext", &Scene8::clickDownNext},
+    };
+    return table;
+}
+
+void Scene8::configure(const FieldReader& fields) {
+    hook_name_ = fields.string("Crane3", hook_name_);
+}
+
+void Scene8::awake() { Crane3 = &obj(hook_name_); }
+
+void Scene8::downArrow(float pX, float pY) { down_arrow(engine(), pX, pY); }
+
+void Scene8::let_drag(std::string_view piece) {
+    downArrow(kSupplyArrow.x, kSupplyArrow.y);
+    obj(piece).add<Scene8Drag>();
+}
+
+// ---------------------------------------------------------------- the walls
+
+void Scene8::start() {
+    check = true;
+    for (std::string_view b : {"btn", "Left", "Right", "Up", "Down"})
+        enable_button(b, true);
+    move("upperW1", kSupply).time(1).ease(ease::out_elastic).then(self(), "AddDrag1");
+}
+
+void Scene8::AddDrag1() { let_drag("upperW1"); }
+void Scene8::AddDrag2() { let_drag("upperW2"); }
+void Scene8::AddDrag3() { let_drag("backWall"); }
+
+void Scene8::UpperW2() {
+    move("upperW2", kSupply).time(1).ease(ease::out_elastic).then(self(), "AddDrag2");
+}
+
+void Scene8::UpperW3() {
+    move("backWall", kSupply).time(1).ease(ease::out_elastic).then(self(), "AddDrag3");
+}
+
+void Scene8::KCome() {
+    play("strtsk");
+    move("btn", Vec2{2.88f, -0.8655f}).time(1).ease(ease::out_elastic);
+}
+
+// ---------------------------------------------------------------- the crane
+
+void Scene8::clickDown() {
+    enable_button("btn", false);
+    move("Crane", Vec2{4.59f, 1.61f}).time(1).then(self(), "K2Come");
+}
+
+void Scene8::K2Come() {
+    move("btn", Vec2{-8.42f, -1.14f}).time(1).ease(ease::out_elastic);
+    move("Left", Vec2{-3.48f, -0.91f}).time(1).ease(ease::out_elastic);
+    move("Right", Vec2{-2.19f, -0.91f}).time(1).ease(ease::out_elastic);
+    move("Up", Vec2{-2.86f, -0.25f}).time(1).ease(ease::out_elastic);
+    move("Down", Vec2{-2.86f, -1.49f}).time(1).ease(ease::out_elastic);
+}
+
+void Scene8::steer(int button) {
+    const ArrowButton& a = kArrows[static_cast<std::size_t>(button)];
+    play("click");
+    if (a.to_scene) Crane3->set_parent(&self());
+    engine().tween(*Crane3, TweenKind::Move, a.axis, {a.limit, a.limit, 0}).time(a.seconds).local();
+    engine().resume_tweens(*Crane3);
+}
+
+void Scene8::hold() {
+    play("click");
+    engine().pause_tweens(*Crane3);
+}
+
+void Scene8::clickDown1() { steer(0); }
+void Scene8::clickDown2() { steer(1); }
+void Scene8::clickDown3() { steer(2); }
+void Scene8::clickdown4() { steer(3); }
+void Scene8::clickUp1() { hold(); }
+void Scene8::clickUp2() { hold(); }
+void Scene8::clickUp3() { hold(); }
+void Scene8::clickUp4() { hold(); }
+
+void Scene8::update() {
+    if (!check) return;
+    const Vec3 r = obj("Roof").position();
+    const Vec3 s = obj("Roof2").position();
+    if (!(r.x > s.x - kReach && r.y > s.y - kReach && r.x < s.x + kReach && r.y < s.y + kReach))
+        return;
+    hide("Roof2");
+    show("Roof");
+    // The arrow buttons go off below, so the release of a button held now never comes: the hook
+    // stops here. A move left running would go on in the crane's coordinates and fling it away.
+    engine().stop_tweens(*Crane3);
+    Crane3->set_parent(&obj("Crane"));
+    play("tsk");
+    for (const ArrowButton& a : kArrows)
+        enable_button(a.name, false);
+    move("Crane", Vec2{9.71f, 1.61f}).time(2).then(self(), "BtnOut");
+    check = false;
+}
+
+void Scene8::BtnOut() {
+    play("End");
+    play("str2");
+    move("Left", Vec2{-8.42f, -1.14f}).time(1).ease(ease::out_elastic);
+    move("Right", Vec2{-7.4135f, -1.14f}).time(1).ease(ease::out_elastic);
+    move("Up", Vec2{-7.93f, -0.53f}).time(1).ease(ease::out_elastic);
+    move("Down", Vec2{-7.414f, -1.14f}).time(1).ease(ease::out_elastic);
+    move("Next", Vec2{4.19f, 2.1337f}).time(1).ease(ease::out_elastic);
+    rock("Next");
+}
+
+void Scene8::clickDownNext() {
+    play("click");
+    load_scene(9);
+}
+
+// ---------------------------------------------------------------- the drag rules
+
+const DragSettings Scene8Drag::kSettings{.controller = "Scene8", .depth = -3};
+
+// Every rule shares the supply spot (-0.0447, -0.72) and the arrow point on release.
+
+const std::array<PlacementRule, 3> Scene8Drag::kRules = [] {
+    struct Row {
+        std::string_view part;
+        Vec2 press;
+        Zone zone;
+        Vec3 slot;
+        int order;
+        std::array<Effect, 8> effects;
+        std::string_view step;
+    };
+    // clang-format off
+    constexpr Row rows[] = {
+        {"upperW1", {3.34f, 1.06f}, {0.91f, -0.29f, 4.65f, 3.13f}, {2.93f, 1.71f, -3}, 8,
+         {fx("ts"), fx("tsk")}, "UpperW2"},
+        {"upperW2", {-2.86f, 1.08f}, {-5.29f, -0.5f, -0.71f, 3.21f}, {-2.99f, 1.73f, -3}, 8,
+         {fx("ts2"), fx("tsk")}, "UpperW3"},
+        {"backWall", {-0.16f, 1.9f}, {-4.35f, 0.14f, 3.96f, 2.46f}, {-0.04f, 1.4f, 0}, 7,
+         {fx("ts3"), fx("tsk")}, "KCome"},
+    };
+    // clang-format on
+    std::array<PlacementRule, 3> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const Row& r = rows[i];
+        out[i] = PlacementRule{.part = r.part,
+                               .arrow_on_press = r.press,
+                               .zone = r.zone,
+                               .slot = r.slot,
+                               .order = r.order,
+                               .effects = r.effects,
+                               .step = r.step,
+                               .supply = {kSupply.x, kSupply.y, 0},
+                               .arrow_on_release = kSupplyArrow};
+    }
+    return out;
+}();
+
+} // namespace lm::game
