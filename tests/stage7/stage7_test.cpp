@@ -98,8 +98,10 @@ TEST(Stage7, TheArrowKeysSteerTheHookLikeTheButtons) {
 
 TEST(Stage7Window, FinishedStageDrawsTheRoofOnTheHouse) {
     const std::string png = ::testing::TempDir() + "stage7-finished.png";
-    const GameRun run =
-        run_game(play_script(), {"--scene", "7", "--size", "600x400", "--screenshot", png}, false);
+    std::string script = play_script();
+    script = script.substr(0, script.rfind("tap-on Next")); // the finished stage, still on show
+    const GameRun run = run_game(
+        script, {"--scene", "7", "--fast", "--size", "600x400", "--screenshot", png}, false);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto image = sdl::read_png(png);
     ASSERT_TRUE(image) << "no screenshot";

@@ -1,0 +1,137 @@
+// Stage 8 played by the real game, headless and in a (dummy) window: three wall pieces dragged
+// onto the slab, then the roof steered onto the upper floor with the crane, then "Next".
+#include "platform/sdl/png_file.h"
+#include "tests/support/run_game.h"
+
+#include <gtest/gtest.h>
+
+namespace lm::testing {
+namespace {
+
+std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
+
+void expect_at(const nlohmann::json& o, double x, double y) {
+    SCOPED_TRACE(o.value("name", "?"));
+    EXPECT_NEAR(o["world"][0].get<double>(), x, 1e-4);
+    EXPECT_NEAR(o["world"][1].get<double>(), y, 1e-4);
+}
+
+bool has(const nlohmann::json& o, const char* component) {
+    return std::find(o["components"].begin(), o["components"].end(), component) !=
+           o["components"].end();
+}
+
+TEST(Stage8, PlayedThroughPlacesThreeWallsSetsTheRoofThenNextAsksForStage9) {
+    const GameRun run = run_game(play_script(), {"--scene", "8"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.of("fault").empty());
+    // Each drop: its sparkle before the snap; stars after the last wall; the start button is
+    // silent; "Left" clicks on press and release, "Up" on press; the roof is set while "Up" is
+    // held, and its release is not heard (the buttons are off by then); the fanfare and stars
+    // wait for the crane to leave; then "Next".
+    std::vector<std::string> effects;
+    for (const auto& e : run.trace)
+        if ((e["type"] == "sound" || e["type"] == "particle") && e["name"] != "Bgs")
+            effects.push_back(e["name"].get<std::string>());
+    EXPECT_EQ(effects, (std::vector<std::string>{"click", "ts", "tsk", "click", "ts2", "tsk",
+                                                 "click", "ts3", "tsk", "strtsk", "click", "click",
+                                                 "click", "tsk", "End", "str2", "click"}));
+    long yeshh = 0;
+    for (const auto& l : run.logs())
+        yeshh += l == "yeshh";
+    EXPECT_EQ(yeshh, 3);
+    // The set's "tsk" and the fanfare two seconds (the crane's drive) apart.
+    long set = -1;
+    for (long i = 0; i < static_cast<long>(run.trace.size()); ++i)
+        if (run.trace[i]["type"] == "sound" && run.trace[i]["name"] == "tsk") set = i;
+    const long end = run.find("sound", "End");
+    ASSERT_GE(set, 0);
+    ASSERT_GE(end, 0);
+    EXPECT_EQ(run.trace[end]["frame"].get<int>() - run.trace[set]["frame"].get<int>(), 120);
+
+    const struct {
+        const char* name;
+        double x, y, z;
+        int order;
+    } slots[] = {{"upperW1", 2.93, 1.71, -3, 8},
+                 {"upperW2", -2.99, 1.73, -3, 8},
+                 {"backWall", -0.04, 1.4, 0, 7}};
+    for (const auto& s : slots) {
+        SCOPED_TRACE(s.name);
+        const auto o = run.object(s.name);
+        expect_at(o, s.x, s.y);
+        EXPECT_NEAR(o["local"][2].get<double>(), s.z, 1e-6);
+        EXPECT_EQ(o["order"], s.order);
+        EXPECT_EQ(o["components"], nlohmann::json::array({"Sprite"})) << "drag and collider gone";
+    }
+    EXPECT_EQ(run.object("Arrow")["color"][3], 0.0);
+    EXPECT_EQ(run.object("Roof2")["color"], nlohmann::json::array({0, 0, 0, 0}));
+    EXPECT_EQ(run.object("Roof")["color"], nlohmann::json::array({1, 1, 1, 1}));
+    EXPECT_EQ(run.object("Crane3")["parent"], "Crane");
+    expect_at(run.object("Crane"), 9.71, 1.61);
+    const auto btn = run.object("btn");
+    expect_at(btn, -8.42, -1.14);
+    EXPECT_FALSE(has(btn, "ButtonEffect")) << "the start button does not rock in this stage";
+    expect_at(run.object("Left"), -8.42, -1.14);
+    expect_at(run.object("Right"), -7.4135, -1.14);
+    expect_at(run.object("Up"), -7.93, -0.53);
+    expect_at(run.object("Down"), -7.414, -1.14);
+    const auto next = run.object("Next");
+    expect_at(next, 4.19, 2.1337);
+    EXPECT_TRUE(has(next, "ButtonEffect"));
+    const auto scenes = run.of("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["index"], 9);
+    const long click = run.find("sound", "click", run.find("object", "Next"));
+    ASSERT_GE(click, 0);
+    EXPECT_EQ(scenes[1]["frame"], run.trace[click]["frame"]);
+}
+
+TEST(Stage8, AWallLetGoOutsideItsZoneJumpsBackAndTheArrowReturns) {
+    const GameRun run = run_game("wait 1.1\npress -0.0447 -0.72\nglide -3 -2 0.3\n"
+                                 "dump upperW1\nrelease\nwait 0.05\ndump upperW1\ndump Arrow\n",
+                                 {"--scene", "8"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<nlohmann::json> wall;
+    for (const auto& e : run.of("object"))
+        if (e["name"] == "upperW1") wall.push_back(e);
+    ASSERT_EQ(wall.size(), 2u);
+    expect_at(wall[0], -3, -2);
+    EXPECT_NEAR(wall[0]["world"][2].get<double>(), -3, 1e-6) << "dragged at depth -3";
+    expect_at(wall[1], -0.0447, -0.72);
+    EXPECT_EQ(wall[1]["order"], 60);
+    EXPECT_TRUE(has(wall[1], "Scene8Drag"));
+    const auto arrow = run.object("Arrow");
+    EXPECT_NEAR(arrow["world"][0].get<double>(), 0.04, 1e-5);
+    EXPECT_NEAR(arrow["world"][1].get<double>(), 1.06, 0.21) << "bobbing over the waiting wall";
+    EXPECT_EQ(arrow["color"][3], 1.0);
+}
+
+TEST(Stage8Window, FinishedStageDrawsTheRoofOnTheUpperFloor) {
+    const std::string png = ::testing::TempDir() + "stage8-finished.png";
+    std::string script = play_script();
+    script = script.substr(0, script.rfind("tap-on Next")); // the finished stage, still on show
+    const GameRun run = run_game(
+        script, {"--scene", "8", "--fast", "--size", "600x400", "--screenshot", png}, false);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto image = sdl::read_png(png);
+    ASSERT_TRUE(image) << "no screenshot";
+    ASSERT_EQ(image->width, 600);
+    auto px = [&](double wx, double wy) {
+        return image->at(static_cast<int>((wx + 5.625) / 11.25 * 600),
+                         static_cast<int>((3.75 - wy) / 7.5 * 400));
+    };
+    // The band above the upper walls is roof red, left of the "Next" button.
+    int roof = 0, n = 0;
+    for (double y = 2.2; y <= 2.6; y += 0.05)
+        for (double x = -4.5; x <= 3.0; x += 0.1) {
+            const auto p = px(x, y);
+            ++n;
+            roof += sdl::red_of(p) > 170 && sdl::green_of(p) < 95 && sdl::blue_of(p) < 95;
+        }
+    EXPECT_GT(roof, n * 3 / 4);
+    std::remove(png.c_str());
+}
+
+} // namespace
+} // namespace lm::testing
