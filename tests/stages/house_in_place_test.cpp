@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -31,6 +32,10 @@ const Kind kSoil = [](Pixel p) {
     return r(p) > 160 && r(p) < 235 && g(p) > 110 && g(p) < 180 && b(p) > 50 && b(p) < 120;
 };
 const Kind kDark = [](Pixel p) { return r(p) + g(p) + b(p) < 3 * 100; };
+const Kind kConcrete = [](Pixel p) {
+    return r(p) > 120 && r(p) < 225 && std::abs(r(p) - g(p)) < 14 && b(p) >= r(p) - 4 &&
+           b(p) - r(p) < 20;
+};
 // Sky or grass: what shows where nothing has been built.
 const Kind kBuilt = [](Pixel p) {
     const bool sky = b(p) > 200 && b(p) > r(p) + 30;
@@ -55,6 +60,12 @@ const Region kFrontDefault{"the front wall's place", -3.5f, -2.2f, 3.5f, -0.3f, 
 const std::vector<Expect> kExpect = {
     {1, {}}, // the truck is loaded: no house yet
     {2, {{"the plot's soil", -3.0f, -1.5f, 3.0f, -0.3f, &kSoil, 0.6}}},
+    {3,
+     {{"the plot's soil inside the frame", -3.0f, -1.4f, 3.0f, -0.2f, &kSoil, 0.6},
+      {"the concrete front beam", -3.5f, -1.85f, 3.5f, -1.6f, &kConcrete, 0.7},
+      {"the concrete back beam", -3.0f, 0.0f, 3.0f, 0.2f, &kConcrete, 0.7},
+      {"the front left pillar", -4.6f, -1.8f, -4.1f, -1.3f, &kConcrete, 0.7},
+      {"the back right pillar", 3.6f, 0.05f, 4.0f, 0.5f, &kConcrete, 0.7}}},
     {4,
      {{"front wall, left of the door", -2.7f, -2.2f, -1.0f, -0.3f, &kBrick, 0.5},
       {"front wall, right of the door", 0.8f, -2.2f, 2.6f, -0.3f, &kBrick, 0.5},
