@@ -294,6 +294,37 @@ TEST(Stage3, TheBucketCanBePressedForAPourButNotWhileItPoursOrComesBack) {
     EXPECT_EQ(waiting["sprite"], "R (1)");
 }
 
+TEST(Stage3, AfterATurnTheBucketMayBeTakenWhileItIsStillOnItsWayBack) {
+    // The turn after pours 2, 4 and 7 takes 0.5 s and makes the bucket draggable; its move
+    // back waits 0.5 s and takes 1 s more.
+    const struct {
+        const char* before;
+        const char* press;
+        const char* slot;
+        double after; // seconds from the release (0.1 s after the drop): turned, not yet back
+        double scale_x;
+    } cases[] = {
+        {"# -- pour 2", "3.06 0.36", "-2.7 2.42", 4.75, -1},
+        {"# -- pour 4", "-0.4244 -0.06558", "2.94 2.21", 4.75, 1},
+        {"# -- pour 7", "-0.4244 -0.06558", "-2.95 0.986", 2.4, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        const GameRun run =
+            run_game(play_until(c.before) + "press " + c.press + "\nmove " + c.slot +
+                         "\nwait 0.1\nrelease\nwait " + std::to_string(c.after) + "\ndump R1\n",
+                     {"--scene", "3"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto r1 = run.object("R1");
+        EXPECT_TRUE(has(r1["components"], "Scene3Drag"));
+        EXPECT_EQ(r1["scale"][0].get<double>(), c.scale_x);
+        EXPECT_GT(std::hypot(r1["world"][0].get<double>() + 0.4244,
+                             r1["world"][1].get<double>() + 0.06558),
+                  0.05)
+            << "still moving back";
+    }
+}
+
 TEST(Stage3, TheBucketInAnotherPoursZoneDoesNotSnap) {
     const struct {
         const char* before;
@@ -336,8 +367,9 @@ TEST(Stage3, TheBucketInAnotherPoursZoneDoesNotSnap) {
 
 TEST(Stage3Window, FinishedStageDrawsTheFramedPlot) {
     const std::string png = ::testing::TempDir() + "stage3-finished.png";
-    const GameRun run = run_game(play_until("tap-on next"),
-                                 {"--scene", "3", "--size", "600x400", "--screenshot", png}, false);
+    const GameRun run =
+        run_game(play_until("tap-on next"),
+                 {"--scene", "3", "--fast", "--size", "600x400", "--screenshot", png}, false);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto image = sdl::read_png(png);
     ASSERT_TRUE(image) << "no screenshot";
