@@ -607,9 +607,20 @@ def icon_band(style):
 
 
 def icon_front(style):
-    inner = front_svg(style, 90, 70, gap=False)
-    body = inner.split("\n", 1)[1].rsplit("</svg>", 1)[0]
-    return '<g transform="translate(0 12)">%s</g>' % body
+    """A piece of the front: a few pickets, one or two flowers, a bush or a stone."""
+    kind = FRONTS[style]
+    base, top = 70, 16
+    xs = {"white_fence": [10, 33, 56], "blue_fence": [10, 33, 56], "tulips": [10, 42],
+          "hedge": [1], "sunflowers": [16], "stones": [8]}[kind]
+    out = ['<rect x="-5" y="%d" width="100" height="30" fill="#C9955C"/>' % (base - 4)]
+    if kind.endswith("fence"):
+        fill = "#FFFFFF" if kind == "white_fence" else "#5B8BE8"
+        for yy in (top + 22, base - 22):
+            out.append('<rect x="0" y="%d" width="90" height="9" rx="4" fill="%s" stroke="%s" '
+                       'stroke-width="3"/>' % (yy, fill, OUTLINE))
+    for x in xs:
+        out.append(front_motif(kind, x, base, top)[0])
+    return "".join(out)
 
 
 def sign_svg():
