@@ -12,6 +12,11 @@ class Camera {
     bool fullscreen = false;
 
     float half_width() const { return half_height * aspect; }
+    // Whether a world point lies in the view (edges included).
+    bool sees(Vec2 w) const {
+        return w.x >= center.x - half_width() && w.x <= center.x + half_width() &&
+               w.y >= center.y - half_height && w.y <= center.y + half_height;
+    }
 
     // View coordinates: u, v from 0 to 1 across the view, v downwards (as screens count).
     Vec2 view_to_world(float u, float v) const {

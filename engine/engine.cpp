@@ -348,6 +348,9 @@ void Engine::run_keys() {
             if (obj->destroyed() || !obj->active()) continue;
             auto* b = obj->get<TouchButton>();
             if (!b || b->key != e.key) continue;
+            // Only a button a finger could reach: one waiting off screen ignores its key.
+            const Vec3 at = obj->position();
+            if (!camera_.sees({at.x, at.y})) continue;
             key_held_ = e.key;
             key_button_ = obj->id();
             guard("key press on \"" + obj->name() + "\"", [b] { b->on_pointer_down(); });

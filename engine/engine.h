@@ -115,9 +115,9 @@ class Engine {
     void pointer_up();
     void back_key_released() { back_queued_ = true; }
     // A key by name ("left", "up" ...) pressed or released: it presses and releases the touch
-    // button bound to it. One button is held at a time: a key while the pointer or another key
-    // holds a touch button is ignored, and so is a pointer press on a touch button while a key
-    // holds one.
+    // button bound to it, when that button stands in the view (as a finger would need it to).
+    // One button is held at a time: a key while the pointer or another key holds a touch button
+    // is ignored, and so is a pointer press on a touch button while a key holds one.
     void key_down(std::string_view key);
     void key_up(std::string_view key);
     bool back_released() const { return back_this_frame_; }

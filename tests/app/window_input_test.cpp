@@ -167,6 +167,29 @@ TEST_F(ArrowButtonsInTheWindow, TheArrowKeysPressAndReleaseTheArrowButtons) {
     }
 }
 
+TEST(ArrowKeys, DoNothingWhileTheirButtonsWaitOffScreen) {
+    // Stage 8's arrow buttons are enabled from the start but wait off screen until the crane
+    // is in; a key then must not steer the hook away from the crane still on its way.
+    Content content(LM_ASSET_DIR);
+    app::register_game(content.registry());
+    Engine engine(content);
+    Recorder rec;
+    engine.add_observer(rec);
+    engine.load_scene(8);
+    for (int i = 0; i < 10; ++i)
+        engine.frame(1.0 / 60);
+    const GameObject& hook = engine.find("Crane3");
+    const Vec3 at = hook.local_position();
+    engine.key_down("left");
+    for (int i = 0; i < 30; ++i)
+        engine.frame(1.0 / 60);
+    engine.key_up("left");
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(rec.count("play click"), 0);
+    EXPECT_EQ(hook.local_position(), at);
+    EXPECT_EQ(hook.parent(), engine.try_find("Crane2"));
+}
+
 TEST_F(ArrowButtonsInTheWindow, OneButtonIsHeldAtATimeAndFocusLossLetsAKeyGo) {
     // The mouse holds "Up"; the right arrow key meanwhile does nothing.
     send({mouse(SDL_MOUSEBUTTONDOWN, kUp)});
