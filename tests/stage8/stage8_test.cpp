@@ -107,6 +107,17 @@ TEST(Stage8, AWallLetGoOutsideItsZoneJumpsBackAndTheArrowReturns) {
     EXPECT_EQ(arrow["color"][3], 1.0);
 }
 
+TEST(Stage8, ATouchOnTheHintArrowTakesTheWaitingWall) {
+    // The arrow shows well above the waiting piece; pressing the arrow itself picks the piece up
+    // (the piece keeps its distance from the finger) and it drops once its pivot is in its zone.
+    const GameRun run = run_game("wait 1.1\npress 0.04 2.0\nglide 3.0 3.5 0.4\nrelease\nwait 0.1\n"
+                                 "dump upperW1\n",
+                                 {"--scene", "8"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_GE(run.find("particle", "ts"), 0);
+    expect_at(run.object("upperW1"), 2.93, 1.71);
+}
+
 TEST(Stage8Window, FinishedStageDrawsTheRoofOnTheUpperFloor) {
     const std::string png = ::testing::TempDir() + "stage8-finished.png";
     std::string script = play_script();
