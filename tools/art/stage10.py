@@ -29,13 +29,51 @@ PPU = 100  # pixels per world unit
 # floors, the upper floor's three walls (left, the lower middle one set back, right) and the
 # roof along the top of the view.
 GROUND_COAT = (0.0, -1.26, 9.8, 2.22)   # Cmt2: the ground floor's coat, corner to corner
-UPPER_COAT = (-0.03, 1.715, 9.02, 2.93)  # Cmt3: the upper floor's three walls, as one coat
-UPPER_BLOCKS = [(-4.54, -1.44, 3.18), (-1.54, 1.46, 2.55), (1.38, 4.48, 3.16)]  # x0, x1, top
-UPPER_BOTTOM = 0.25
+
+
+def _json(rel):
+    with open(os.path.join(ROOT, "assets", rel)) as fh:
+        return json.load(fh)
+
+
+def _stage9_house():
+    """The upper walls' coats and the roof as stage 9 shows them: their boxes in the world."""
+    objects = {}
+
+    def walk(objs):
+        for o in objs:
+            objects.setdefault(o["name"], o)
+            walk(o.get("children", []))
+    walk(_json("scenes/stage09.json")["objects"])
+
+    def box(name):
+        o = objects[name]
+        d = _json("sprites/%s.json" % o["sprite"]["collection"])["sprites"][o["sprite"]["name"]]
+        (w, h), (px, py) = d["size"], d.get("pivot", [0.5, 0.5])
+        x, y = o["position"][:2]
+        return {"x0": x - px * w, "y0": y - py * h, "w": w, "h": h, "pos": (x, y),
+                "pivot": (px, py), "sprite": o["sprite"]}
+    return [box("C2"), box("C4"), box("C3")], box("Roof")
+
+
+_UPPER, _ROOF = _stage9_house()
+UPPER_BLOCKS = [(b["x0"], b["x0"] + b["w"], b["y0"] + b["h"]) for b in _UPPER]  # x0, x1, top
+UPPER_BOTTOM = min(b["y0"] for b in _UPPER)
+_UPPER_X0, _UPPER_X1 = UPPER_BLOCKS[0][0], UPPER_BLOCKS[2][1]
+_UPPER_TOP = max(top for _, _, top in UPPER_BLOCKS)
+# Cmt3: the upper floor's three walls, as one coat
+UPPER_COAT = ((_UPPER_X0 + _UPPER_X1) / 2, (UPPER_BOTTOM + _UPPER_TOP) / 2,
+              _UPPER_X1 - _UPPER_X0, _UPPER_TOP - UPPER_BOTTOM)
 BAND = (0.0, 0.075, 10.0, 0.45)         # Bordr1: over the front edge of stage 6's slab
-EAVE = (0.0, 2.82, 9.2, 0.26)           # Bordr2: along the upper walls, under the roof
-ROOF = (0.0, 3.3, 10.4, 1.1)            # Roof1: its top lies beyond the view
-CHIMNEY = (2.6, 3.38, 0.6, 0.84)        # Roof2: the chimney on the roof, styled like it
+# Roof1: in the box and at the place of the roof stage 9 shows
+ROOF = (_ROOF["pos"][0], _ROOF["pos"][1], _ROOF["w"], _ROOF["h"])
+ROOF_PIVOT = _ROOF["pivot"]
+_ROOF_FOOT = _ROOF["y0"]
+# Bordr2: along the upper walls, at the roof's foot
+EAVE = ((_UPPER_X0 + _UPPER_X1) / 2, _ROOF_FOOT + 0.07, _UPPER_X1 - _UPPER_X0 + 0.18, 0.26)
+# Roof2: the chimney on the roof, styled like it
+_CH_Y0, _CH_Y1 = _ROOF_FOOT + 0.2, min(_ROOF_FOOT + _ROOF["h"] + 0.25, 3.95)
+CHIMNEY = (2.6, (_CH_Y0 + _CH_Y1) / 2, 0.6, _CH_Y1 - _CH_Y0)
 DOOR = (-0.1334, -1.3, 1.28, 1.86)      # Cmt4: where stage 9's door stands, its size
 FRONT = (0.0, -2.5, 9.8, 0.9)           # Cmt1: the front garden along the house's foot
 DOOR_GAP = (-0.9, 0.64)                 # the path to the door: the front leaves it open
@@ -55,7 +93,8 @@ EARLIER = [  # name, position, collection, sprite, order
 ]
 PLAIN_ART = {  # starting looks drawn by earlier stages
     "stage10_door": "art/stage9/door.svg",
-    "stage10_roof": "art/stand_in/roof.svg",
+    "stage10_roof": _json("sprites/%s.json" % _ROOF["sprite"]["collection"])["sprites"][
+        _ROOF["sprite"]["name"]]["art"],
 }
 
 # ---------------------------------------------------------------- styles
@@ -708,7 +747,7 @@ def main():
             write("upper/%s.svg" % name, upper_svg(fill, speck)), UPPER_COAT[2:])
     for name in ROOFS:
         cols.setdefault("stage10_roof", {})[name] = sprite_entry(
-            write("roof/%s.svg" % name, roof_svg(name)), ROOF[2:])
+            write("roof/%s.svg" % name, roof_svg(name)), ROOF[2:], ROOF_PIVOT)
         cols.setdefault("stage10_chimney", {})[name] = sprite_entry(
             write("chimney/%s.svg" % name, chimney_svg(name)), CHIMNEY[2:])
     for name in DOORS:
@@ -760,8 +799,9 @@ def main():
     cols["stage10"] = ui
     for name, sprites in cols.items():
         if name != "stage10":
-            size = next(iter(sprites.values()))["size"]
-            sprites["plain"] = sprite_entry(PLAIN_ART.get(name, empty), size)
+            first = next(iter(sprites.values()))
+            sprites["plain"] = sprite_entry(PLAIN_ART.get(name, empty), first["size"],
+                                            first["pivot"])
         write_collection(name, sprites)
     write_scene()
 
