@@ -151,53 +151,21 @@ window(); door(); rub_arrow()
 
 # ---- upper floor coats (matching the upper walls); filled in by upper()
 import json
-def upper(walls):
-    for name, (cx, cy, w, h, win) in walls.items():
-        W, H = int(round(w * 100)), int(round(h * 100))
-        holes = []
-        sills = []
-        if win:
-            wx, wy = win
-            x = round((wx - 0.5 - (cx - w / 2)) * 100, 1); y = round(((cy + h / 2) - (wy + 0.5)) * 100, 1)
-            holes.append((x, y, 100, 100))
-            sills.append((x - 10, y + 98, 120))
-        coat(name, W, H, holes, sills=sills)
-
-# ---- upper floor placeholder geometry (x, y centre, w, h, window) until the upper floor's own art lands
+# ---- upper floor coats: each covers the face of one wall of the upper floor (its top, seen from
+# a little above, stays bare), with a hole at its window opening (0.9 x 0.9) under a lintel and
+# over a sill. The faces, in world units: (x0, x1, y0, y1, window centre or None).
 UPPER = {
-    'coat_upper_left.svg': (-2.99, 1.73, 3.1, 2.9, (-3.13, 1.11)),
-    'coat_upper_right.svg': (2.93, 1.71, 3.1, 2.9, (2.93, 1.09)),
-    'coat_upper_middle.svg': (-0.04, 1.4, 3.0, 2.3, None),
+    'coat_upper_left.svg': (-4.95, -1.03, 0.345, 1.98, (-3.13, 1.11)),
+    'coat_upper_right.svg': (0.91, 4.95, 0.325, 1.96, (2.93, 1.09)),
+    # the back wall is seen only between the two; above them the roof covers it
+    'coat_upper_middle.svg': (-1.06, 0.94, 0.475, 2.21, None),
 }
-upper(UPPER)
-
-SOUT = os.path.join(ROOT, 'assets', 'art', 'stand_in')
-os.makedirs(SOUT, exist_ok=True)
-def bricks(name, w, h, win=None):
-    random.seed(w * 3 + h)
-    b = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n',
-         f'  <defs><clipPath id="f"><rect x="3" y="3" width="{w-6}" height="{h-6}" rx="6"/></clipPath></defs>\n',
-         f'  <rect x="3" y="3" width="{w-6}" height="{h-6}" rx="6" fill="#F3D2B5"/>\n  <g clip-path="url(#f)">']
-    y = 5; row = 0
-    while y < h:
-        x = -33 if row % 2 else 5
-        while x < w:
-            c = '#B84A33' if random.random() < 0.25 else '#E0674B'
-            b.append(f'<rect x="{x}" y="{y}" width="61" height="26.3" rx="3" fill="{c}"/>')
-            x += 66
-        y += 31.3; row += 1
-    b.append('</g>\n')
+for name, (x0, x1, y0, y1, win) in UPPER.items():
+    W, H = int(round((x1 - x0) * 100)), int(round((y1 - y0) * 100))
+    holes, sills = [], []
     if win:
-        x, y = win
-        b.append(f'  <rect x="{x}" y="{y}" width="100" height="100" rx="6" fill="#4E3427" stroke="{INK}" stroke-width="5"/>\n')
-    b.append(f'  <rect x="3" y="3" width="{w-6}" height="{h-6}" rx="6" fill="none" stroke="{INK}" stroke-width="5"/>\n</svg>\n')
-    open(os.path.join(SOUT, name), 'w').write(''.join(b))
-for name, (cx, cy, w, h, win) in UPPER.items():
-    hole = None
-    if win:
-        hole = (round((win[0] - 0.5 - (cx - w / 2)) * 100, 1), round(((cy + h / 2) - (win[1] + 0.5)) * 100, 1))
-    bricks(name.replace('coat_', 'wall_'), int(w * 100), int(h * 100), hole)
-open(os.path.join(SOUT, 'roof.svg'), 'w').write(
-    '<svg xmlns="http://www.w3.org/2000/svg" width="1040" height="110" viewBox="0 0 1040 110">\n'
-    f'  <path d="M 60 6 L 980 6 L 1036 106 L 4 106 Z" fill="#C8453C" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>\n'
-    '  <path d="M 40 76 L 1000 76 M 70 44 L 970 44" stroke="#A8352E" stroke-width="5" stroke-linecap="round"/>\n</svg>\n')
+        x = round((win[0] - 0.45 - x0) * 100, 1)
+        y = round((y1 - (win[1] + 0.45)) * 100, 1)
+        holes.append((x, y, 90, 90))
+        sills += [(x - 10, y - 12, 110), (x - 8, y + 88, 106)]
+    coat(name, W, H, holes, sills=sills)
