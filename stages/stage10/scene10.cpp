@@ -208,7 +208,7 @@ void Scene10::clickDownNext() {
 // Phase 2: roofs.
 
 void Scene10::Move1() {
-    move("nextBar", kNextOut).time(2).ease(ease::linear);
+    next_out("nextBar", 2);
     rock_range(7, 12);
     cheer();
 }
