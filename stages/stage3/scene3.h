@@ -105,6 +105,11 @@ class Scene3Drag final : public DragComponent<Scene3Drag> {
     static constexpr std::string_view kType = "Scene3Drag";
     static const DragSettings kSettings;
     static const std::array<PlacementRule, 16> kRules;
+
+    // After a turn the bucket may be taken while its move back is still under way; the finger
+    // takes it from that move, which would otherwise pull it away from the finger and then off
+    // the slot it is dropped on.
+    void on_pointer_down() override;
 };
 
 } // namespace lm::game

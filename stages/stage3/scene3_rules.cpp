@@ -19,6 +19,11 @@ constexpr Vec2 kLastArrow{-0.015f, 1.054f};   // pour 8
 
 const DragSettings Scene3Drag::kSettings{.controller = "Scene3", .depth = -2};
 
+void Scene3Drag::on_pointer_down() {
+    engine().stop_tweens(object());
+    DragComponent::on_pointer_down();
+}
+
 const std::array<PlacementRule, 16> Scene3Drag::kRules{{
     // -------------------------------------------------------------- boards
     {.part = "CF1",

@@ -325,6 +325,40 @@ TEST(Stage3, AfterATurnTheBucketMayBeTakenWhileItIsStillOnItsWayBack) {
     }
 }
 
+TEST(Stage3, ABucketTakenOnItsWayBackFollowsTheFingerAndStaysOnItsSlot) {
+    // Taken 0.1 s after it may be (its move back still under way): it follows the finger, and
+    // once dropped it pours from its slot; the move back no longer carries it off.
+    const struct {
+        const char* before;
+        const char* slot;
+        double x, y;
+        double taken; // seconds from the release
+    } cases[] = {
+        {"# -- pour 2", "-2.7 2.42", 3.523, 0.6, 4.5},
+        {"# -- pour 4", "2.94 2.21", -3.423, -0.71, 4.5},
+        {"# -- pour 7", "-2.95 0.986", 2.85, 0.8924, 2.15},
+    };
+    const char* middle = "-0.4244 -0.06558";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        const std::string press = c.before == std::string("# -- pour 2") ? "3.06 0.36" : middle;
+        const std::string script = play_until(c.before) + "press " + press + "\nmove " + c.slot +
+                                   "\nwait 0.1\nrelease\nwait " + std::to_string(c.taken) +
+                                   "\npress-on R1\nmove 0 2.9\nwait 0.2\ndump R1\n" + "move " +
+                                   std::to_string(c.x) + " " + std::to_string(c.y) +
+                                   "\nwait 0.5\ndump R1\nrelease\n";
+        const GameRun run = run_game(script, {"--scene", "3"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        auto dumps = dumps_of(run, "R1");
+        ASSERT_GE(dumps.size(), 2u);
+        dumps.erase(dumps.begin(), dumps.end() - 2); // this case's two
+        EXPECT_TRUE(has(dumps[0]["components"], "Scene3Drag"));
+        expect_at(dumps[0], 0, 2.9); // under the finger, not on its way back
+        EXPECT_FALSE(has(dumps[1]["components"], "Scene3Drag")) << "dropped";
+        expect_at(dumps[1], c.x, c.y);
+    }
+}
+
 TEST(Stage3, TheBucketInAnotherPoursZoneDoesNotSnap) {
     const struct {
         const char* before;
