@@ -48,7 +48,7 @@ bool shoot_row(const Options& base, const SheetRowSpec& spec, const std::string&
     };
     engine.load_scene(session.first_scene());
     const headless::RunResult result = headless::run(engine, run, session.trace());
-    // A run that stopped early (the next scene is not built) shows its last frame for the rest.
+    // A run that stopped early shows its last frame for the rest.
     while (next < moments.size())
         row.cells.push_back({moments[next++].caption + " (ended)", take(engine)});
     if (result.status != 0) {

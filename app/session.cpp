@@ -190,9 +190,6 @@ int Session::first_scene() const {
 int finish(const headless::RunResult& result) {
     using End = headless::RunResult::End;
     switch (result.end) {
-    case End::SceneMissing:
-        std::printf("little-mason: %s; the run ends here.\n", result.message.c_str());
-        break;
     case End::BadContent:
         std::fprintf(stderr, "little-mason: %s\n", result.message.c_str());
         break;

@@ -17,7 +17,7 @@ cmake --build build-fuzz -j "$(nproc)" --target \
 
 # target, inputs in a regression run, seed folders from the real game
 targets=(
-  "script 100000 tests/stage1/data tests/stage2/data tests/stage4/data tests/chain/data"
+  "script 100000 tests/chain/data tests/stage1/data tests/stage2/data tests/stage3/data tests/stage4/data tests/stage5/data tests/stage6/data tests/stage7/data tests/stage8/data tests/stage9/data tests/stage10/data"
   "scene 20000 assets/scenes"
   "sprites 50000 assets/sprites"
   "cues 20000 assets/sounds"

@@ -148,10 +148,14 @@ RunResult run(Engine& engine, const RunOptions& options, Trace* trace) {
     RunResult result;
     bool stop = false;
     engine.on_scene_unavailable = [&](int index, bool missing, const std::string& error) {
+        // Every build index the game asks for has a scene: one without a file is bad content,
+        // like a file that cannot be read.
         stop = true;
-        result.end = missing ? RunResult::End::SceneMissing : RunResult::End::BadContent;
-        result.status = missing ? 0 : 3;
-        result.message = missing ? "scene " + std::to_string(index) + " is not built yet" : error;
+        result.end = RunResult::End::BadContent;
+        result.status = 3;
+        result.message = missing ? "scene " + std::to_string(index) +
+                                       " is asked for, but scenes/index.json names no file for it"
+                                 : error;
     };
     static const std::vector<Command> kNoScript;
     Player player(engine, options.script ? *options.script : kNoScript,

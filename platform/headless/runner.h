@@ -24,8 +24,8 @@ struct RunOptions {
 };
 
 struct RunResult {
-    enum class End { Finished, SceneMissing, BadContent, ScriptFailed, Quit } end = End::Finished;
-    int status = 0; // 0 finished (also a scene not built yet, or quit), 2 script, 3 content
+    enum class End { Finished, BadContent, ScriptFailed, Quit } end = End::Finished;
+    int status = 0; // 0 finished (or quit), 2 script, 3 content (a missing scene too)
     std::string message;
     std::uint64_t frames = 0;
 };
