@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace lm::sdl {
 namespace {
 
@@ -187,6 +191,37 @@ TEST_F(Input, KeyTable) {
         EXPECT_EQ(f.back_released, c.back);
         EXPECT_EQ(f.screenshot_requested, c.screenshot);
         EXPECT_FALSE(f.quit);
+    }
+}
+
+TEST_F(Input, ArrowKeysComeThroughByNamePressedAndReleasedOnce) {
+    // Each step: the events of one frame and the named key events they give.
+    const struct {
+        std::vector<SDL_Event> events;
+        std::vector<std::pair<bool, std::string>> keys;
+    } steps[] = {
+        {{key(SDL_KEYUP, SDL_SCANCODE_LEFT)}, {}}, // a release with no press
+        {{key(SDL_KEYDOWN, SDL_SCANCODE_LEFT)}, {{true, "left"}}},
+        {{key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, 1), key(SDL_KEYDOWN, SDL_SCANCODE_LEFT)}, {}},
+        {{key(SDL_KEYDOWN, SDL_SCANCODE_UP), key(SDL_KEYUP, SDL_SCANCODE_LEFT)},
+         {{true, "up"}, {false, "left"}}},
+        {{key(SDL_KEYDOWN, SDL_SCANCODE_A), key(SDL_KEYUP, SDL_SCANCODE_SPACE)}, {}},
+        {{window_event(SDL_WINDOWEVENT_FOCUS_LOST)}, {{false, "up"}}}, // no release will come
+        {{key(SDL_KEYUP, SDL_SCANCODE_UP)}, {}},
+        {{key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT), key(SDL_KEYUP, SDL_SCANCODE_RIGHT),
+          key(SDL_KEYDOWN, SDL_SCANCODE_DOWN), key(SDL_KEYUP, SDL_SCANCODE_DOWN)},
+         {{true, "right"}, {false, "right"}, {true, "down"}, {false, "down"}}},
+    };
+    int n = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(++n);
+        InputFrame f;
+        for (const SDL_Event& e : step.events)
+            in.handle(e, f);
+        std::vector<std::pair<bool, std::string>> got;
+        for (const KeyEvent& k : f.keys)
+            got.emplace_back(k.down, k.name);
+        EXPECT_EQ(got, step.keys);
     }
 }
 
