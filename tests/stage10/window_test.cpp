@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include <unistd.h>
 
 namespace lm::testing {
 namespace {
@@ -47,7 +50,9 @@ class Stage10Window : public ::testing::TestWithParam<House> {};
 
 TEST_P(Stage10Window, TheFinishedStageDrawsTheDecoratedHouse) {
     const House& house = GetParam();
-    const std::string png = ::testing::TempDir() + "stage10-" + house.script + ".png";
+    // Named after this process too: other checkouts may run the same test at the same time.
+    const std::string png = ::testing::TempDir() + "stage10-" + std::to_string(::getpid()) + "-" +
+                            house.script + ".png";
     const GameRun run =
         run_game(read_text(std::string(LM_TEST_DATA_DIR "/") + house.script),
                  {"--scene", "10", "--fast", "--size", "600x400", "--screenshot", png}, false);
