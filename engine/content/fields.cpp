@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -150,7 +151,14 @@ class ShapeCheck final : public nlohmann::json_sax<nlohmann::json> {
     bool binary(binary_t&) override { return value(); }
     bool start_object(std::size_t) override { return open(true); }
     bool key(string_t& k) override {
-        levels_.back().key = k;
+        Level& l = levels_.back();
+        l.key = k;
+        // JSON readers keep the last of two equal keys without a word: a second "tsk" cue or
+        // burst would silently replace the first.
+        if (!l.keys.insert(k).second) {
+            problem = "the key \"" + k + "\" appears twice";
+            return false;
+        }
         return true;
     }
     bool end_object() override { return close(); }
@@ -167,6 +175,7 @@ class ShapeCheck final : public nlohmann::json_sax<nlohmann::json> {
         bool object;
         std::string key;
         long index = -1;
+        std::set<std::string> keys;
     };
     bool value() {
         if (!levels_.empty() && !levels_.back().object) ++levels_.back().index;
@@ -178,7 +187,7 @@ class ShapeCheck final : public nlohmann::json_sax<nlohmann::json> {
             problem = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
             return false;
         }
-        levels_.push_back({object, "", -1});
+        levels_.push_back({object, "", -1, {}});
         return true;
     }
     bool close() {

@@ -166,6 +166,8 @@ TEST_F(EngineTest, FileErrorsNameThePathAndNestingHasALimit) {
          "f.json: objects[1].position[0]: not valid JSON"},
         {"nesting beyond the limit", R"({"objects": [)" + deep, "nested deeper than 64 levels"},
         {"a broken list", R"({"objects": [1, 2,)", "f.json: objects[2]: not valid JSON"},
+        {"a key twice", R"({"tsk": {"a": 1}, "ts": {}, "tsk": {"b": 2}})",
+         "f.json: tsk: the key \"tsk\" appears twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
