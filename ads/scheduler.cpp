@@ -2,6 +2,38 @@
 
 namespace lm::ads {
 
+#if LM_ADS_NO_THREADS
+
+Scheduler::Scheduler(std::shared_ptr<Clock> clock)
+    : clock_(std::move(clock)), manual_(dynamic_cast<ManualClock*>(clock_.get())) {}
+
+Scheduler::~Scheduler() = default;
+
+void Scheduler::at(Micros due, Task task) {
+    tasks_.emplace(Key{due.count(), next_order_++}, std::move(task));
+}
+
+bool Scheduler::idle_until(Micros time) const {
+    return tasks_.empty() || tasks_.begin()->first.first > time.count();
+}
+
+void Scheduler::settle() {
+    if (running_task_) return; // called from a task: the loop below goes on with the rest
+    const Micros target = clock_->now();
+    while (!idle_until(target)) {
+        Task task = std::move(tasks_.extract(tasks_.begin()).mapped());
+        struct Running {
+            bool& flag;
+            ~Running() { flag = false; }
+        } running{running_task_ = true};
+        task();
+    }
+}
+
+void Scheduler::run() {}
+
+#else
+
 Scheduler::Scheduler(std::shared_ptr<Clock> clock)
     : clock_(std::move(clock)), manual_(dynamic_cast<ManualClock*>(clock_.get())) {
     if (manual_) {
@@ -68,5 +100,7 @@ void Scheduler::run() {
         }
     }
 }
+
+#endif
 
 } // namespace lm::ads

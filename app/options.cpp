@@ -8,10 +8,10 @@ namespace lm::app {
 
 namespace {
 
-bool to_int(const std::string& s, long lo, long hi, long& out) {
+bool to_int(const std::string& s, long long lo, long long hi, long long& out) {
     char* end = nullptr;
     errno = 0;
-    out = std::strtol(s.c_str(), &end, 10);
+    out = std::strtoll(s.c_str(), &end, 10);
     return !s.empty() && errno == 0 && end == s.c_str() + s.size() && out >= lo && out <= hi;
 }
 
@@ -59,7 +59,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             return true;
         };
         std::string v;
-        long n = 0;
+        long long n = 0;
         double d = 0;
         if (a == "--help" || a == "-h")
             o.help = true;
@@ -121,7 +121,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             const auto x = v.find('x');
-            long w = 0, h = 0;
+            long long w = 0, h = 0;
             if (x == std::string::npos || !to_int(v.substr(0, x), 64, 16384, w) ||
                 !to_int(v.substr(x + 1), 64, 16384, h))
                 return error = "--size takes WIDTHxHEIGHT", std::nullopt;

@@ -122,11 +122,16 @@ bool Session::prepare(std::string& error) {
             error = "cannot write the trace " + *options_.trace_file;
             return false;
         }
-        trace_ = std::make_unique<headless::Trace>(*engine_, trace_file_);
-        engine_->add_observer(*trace_);
-        ads_->on_event = [this](const ads::AdEvent& e) { trace_->write("ad", trace_fields(e)); };
+        trace_to(trace_file_);
     }
     return true;
+}
+
+void Session::trace_to(std::ostream& out) {
+    if (trace_) engine_->remove_observer(*trace_);
+    trace_ = std::make_unique<headless::Trace>(*engine_, out);
+    engine_->add_observer(*trace_);
+    ads_->on_event = [this](const ads::AdEvent& e) { trace_->write("ad", trace_fields(e)); };
 }
 
 bool Session::check_content(std::string& error) {

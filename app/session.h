@@ -9,6 +9,7 @@
 #include "platform/headless/trace.h"
 
 #include <fstream>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ class Session {
     // Content that cannot be read at all (exit status 3). A run that starts at a stage also
     // gets the objects the title would have left it (see make_kept_objects).
     bool check_content(std::string& error);
+    // Writes the trace to `out` (JSON Lines) instead of a file; call before open().
+    void trace_to(std::ostream& out);
     // Both of the above, printing what went wrong: 0 when the run may start, else its exit
     // status (2 or 3).
     int open();

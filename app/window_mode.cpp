@@ -1,10 +1,8 @@
 #include "app/modes.h"
+#include "app/overlays.h"
 #include "app/session.h"
 #include "app/window_input.h"
 #include "engine/audio/audio_source.h"
-#include "engine/render/build_render_list.h"
-#include "frontend/ad_overlay.h"
-#include "frontend/grown_up_check.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/window.h"
@@ -61,33 +59,35 @@ class SoundOut final : public EngineObserver {
 
 class Screen {
   public:
-    Screen(sdl::Window& window, game::AdRuntime& ads, game::GrownUpCheck& check)
-        : window_(window), ads_(ads), check_(check) {}
+    Screen(sdl::Window& window, sdl::Mixer& mixer, Overlays& overlays)
+        : window_(window), mixer_(mixer), overlays_(overlays) {}
 
     // Feeds the window's input into the engine; false once the window was closed. A press on
     // a shown ad goes to the ad, and so does the rest of that touch, never to the game.
     bool feed(Engine& engine) {
+        if (window_.minimized()) {
+            // The game pauses: no sound and no game time until the window is back.
+            mixer_.pause(true);
+            window_.wait_while_minimized();
+            mixer_.pause(false);
+        }
         const sdl::InputFrame in = window_.poll();
         if (in.quit) return false;
         const Camera& c = engine.camera();
-        const ViewCamera view{c.center.x, c.center.y, c.half_height, c.aspect};
         const sdl::ViewRect shown =
             sdl::letterbox(window_.pixel_width(), window_.pixel_height(), c.aspect);
         engine.set_screen_size({static_cast<float>(shown.w), static_cast<float>(shown.h)});
         deliver_input(engine, in, [&](sdl::PointerEvent::Type type, Vec2 w) {
-            return check_.route(check_phase(type), w, view, engine.time()) ||
-                   ad_touches_.route(phase(type), w, view, ads_.offline());
+            return overlays_.take(phase(type), w);
         });
-        if (in.back_released && !check_.back()) engine.back_key_released();
-        check_.update(engine.time());
+        if (in.back_released) overlays_.back();
+        overlays_.update();
         screenshot_wanted_ = screenshot_wanted_ || in.screenshot_requested;
         return true;
     }
 
-    void show(Engine& engine) {
-        build_render_list(engine, list_);
-        game::add_ad_overlay(ads_.offline().overlay(), list_);
-        check_.draw(list_, engine.time());
+    void show(Engine&) {
+        overlays_.compose(list_);
         window_.draw(list_);
         if (screenshot_wanted_) {
             screenshot_wanted_ = false;
@@ -102,21 +102,15 @@ class Screen {
     }
 
   private:
-    static game::AdTouchRouter::Phase phase(sdl::PointerEvent::Type t) {
-        using P = game::AdTouchRouter::Phase;
-        using T = sdl::PointerEvent::Type;
-        return t == T::Down ? P::Down : t == T::Up ? P::Up : P::Move;
-    }
-    static game::GrownUpCheck::Phase check_phase(sdl::PointerEvent::Type t) {
-        using P = game::GrownUpCheck::Phase;
+    static Overlays::Phase phase(sdl::PointerEvent::Type t) {
+        using P = Overlays::Phase;
         using T = sdl::PointerEvent::Type;
         return t == T::Down ? P::Down : t == T::Up ? P::Up : P::Move;
     }
 
     sdl::Window& window_;
-    game::AdRuntime& ads_;
-    game::GrownUpCheck& check_;
-    game::AdTouchRouter ad_touches_;
+    sdl::Mixer& mixer_;
+    Overlays& overlays_;
     RenderList list_;
     bool screenshot_wanted_ = false;
     int shots_ = 0;
@@ -143,9 +137,8 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
     session.engine().add_observer(sound);
     Engine& engine = session.engine();
     // A web page outside the game opens only once a grown-up has passed the check.
-    game::GrownUpCheck check(engine.platform().open_url);
-    engine.platform().open_url = [&check](const std::string& url) { check.request(url); };
-    Screen screen(window, session.ads(), check);
+    Overlays overlays(engine, session.ads());
+    Screen screen(window, mixer, overlays);
 
     engine.platform().quit = [] {};
     engine.platform().set_fullscreen = [&window](bool on) { window.set_fullscreen(on); };
@@ -189,7 +182,6 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
     }
     engine.remove_observer(sound);
     engine.platform().set_fullscreen = nullptr;
-    engine.platform().open_url = nullptr;
     mixer.close();
     window.close();
     return finish(result);

@@ -104,4 +104,8 @@ void Mixer::fill(void* self, std::uint8_t* stream, int bytes) {
     mixer->voices_.mix(out);
 }
 
+void Mixer::pause(bool on) {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, on ? 1 : 0);
+}
+
 } // namespace lm::sdl

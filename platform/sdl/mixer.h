@@ -28,6 +28,8 @@ class Mixer {
     void stop(std::uint64_t voice);
     void stop_all();
     bool playing(std::uint64_t voice) const;
+    // Holds the output (the window is minimized): voices keep their place and go on after.
+    void pause(bool on);
 
   private:
     static void fill(void* self, std::uint8_t* stream, int bytes);

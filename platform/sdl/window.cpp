@@ -324,6 +324,23 @@ InputFrame Window::poll() {
     return frame;
 }
 
+bool Window::minimized() const {
+    return is_open() && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool Window::wait_while_minimized() {
+    SDL_Event e;
+    while (minimized()) {
+        if (!SDL_WaitEvent(&e)) return true;
+        if (e.type == SDL_QUIT) {
+            SDL_PushEvent(&e); // for poll()
+            return false;
+        }
+        // Whatever else comes while nothing is shown (a stray key) is not the game's.
+    }
+    return true;
+}
+
 void Window::set_fullscreen(bool on) {
     if (!is_open() || fullscreen() == on) return;
     SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

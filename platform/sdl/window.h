@@ -30,6 +30,11 @@ class Window {
 
     InputFrame poll(); // pumps SDL's events
 
+    bool minimized() const;
+    // Blocks while the window is minimized, so no frame and no game time passes; false when
+    // the window was closed meanwhile (poll() then reports it).
+    bool wait_while_minimized();
+
     // Full screen on the window's display, or back to the window it was.
     void set_fullscreen(bool on);
     bool fullscreen() const;

@@ -1,0 +1,178 @@
+// little-mason in a browser page: the same session, scenes and overlays as the window. The
+// page's script drives the frames, one per animation frame (see platform/web/page.h); this
+// only wires the game to it.
+#include "app/options.h"
+#include "app/overlays.h"
+#include "app/session.h"
+#include "engine/render/render_list.h"
+#include "frontend/url_open.h"
+#include "platform/web/canvas_frame.h"
+#include "platform/web/page.h"
+#include "platform/web/page_sound.h"
+#include "platform/web/trace_out.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lm::app {
+
+namespace {
+
+constexpr double kLongestFrame = 0.1; // a stalled tab must not throw the game ahead
+constexpr const char* kAssets = "/assets";
+
+// The page's address may choose where to start (?scene=4) and the seed (?seed=7); anything
+// else in it is ignored, and a bad value is reported and left out.
+Options page_options() {
+    Options options;
+    for (const char* name : {"scene", "seed"}) {
+        const std::string value = web::query(name);
+        if (value.empty()) continue;
+        std::string error;
+        const auto parsed = parse_options({std::string("--") + name, value}, error);
+        if (!parsed) {
+            std::fprintf(stderr, "little-mason: ?%s=%s left out: %s\n", name, value.c_str(),
+                         error.c_str());
+            continue;
+        }
+        if (parsed->scene) options.scene = parsed->scene;
+        if (std::string(name) == "seed") options.seed = parsed->seed;
+    }
+    options.prefs_file = ""; // the page's own storage holds the preferences
+    return options;
+}
+
+class WebGame {
+  public:
+    WebGame() : session_(options_, kAssets), sound_(session_.content()) {}
+
+    bool start() {
+        Engine& engine = session_.engine();
+        PlatformHooks& p = engine.platform();
+        p.read_int_pref = [](std::string_view key) { return web::stored_int(key); };
+        p.open_url = [&engine](const std::string& url) {
+            if (!game::may_open_url(url)) {
+                engine.log("refused to open \"" + url +
+                               "\": only https, http and market addresses are opened",
+                           LogLevel::Warning);
+                return;
+            }
+            web::open_in_new_tab(url);
+        };
+        p.set_fullscreen = [](bool on) { web::want_fullscreen(on); };
+        p.set_orientation = [](Orientation o) {
+            if (o != Orientation::Portrait) web::want_landscape();
+        };
+        p.quit = [] {};
+        if (web::trace_wanted()) {
+            trace_ = std::make_unique<web::PageTraceStream>();
+            session_.trace_to(*trace_);
+        }
+        if (session_.open() != 0) return false;
+        overlays_ = std::make_unique<Overlays>(engine, session_.ads());
+        engine.add_observer(sound_);
+        engine.on_scene_unavailable = [this](int index, bool missing, const std::string& error) {
+            if (missing)
+                std::printf("little-mason: scene %d is not built yet\n", index);
+            else
+                std::fprintf(stderr, "little-mason: %s\n", error.c_str());
+            end(false);
+        };
+        run_ = session_.run_options();
+        engine.load_scene(session_.first_scene());
+        return true;
+    }
+
+    void frame(double dt, int canvas_w, int canvas_h) {
+        if (over_) return;
+        Engine& engine = session_.engine();
+        canvas_w_ = canvas_w;
+        canvas_h_ = canvas_h;
+        const Camera& c = engine.camera();
+        const float aspect = c.aspect > 0 ? c.aspect : 1.5f;
+        const float view_w = std::min<float>(canvas_w, canvas_h * aspect);
+        engine.set_screen_size({view_w, view_w / aspect});
+        overlays_->update();
+        if (run_.before_frame) run_.before_frame(engine);
+        engine.frame(std::clamp(dt, 0.0, kLongestFrame));
+        if (run_.after_frame) run_.after_frame(engine);
+        sound_.sync(engine);
+        if (over_) return;
+        if (engine.quit_requested()) return end(true);
+        overlays_->compose(list_);
+        web::build_canvas_frame(list_, canvas_w, canvas_h, art_, canvas_);
+        web::draw(canvas_, art_);
+    }
+
+    void pointer(web::PointerPhase phase, float px, float py) {
+        if (over_ || canvas_w_ <= 0 || canvas_h_ <= 0) return;
+        const Vec2 world =
+            web::canvas_to_world(session_.engine().camera(), canvas_w_, canvas_h_, px, py);
+        using P = Overlays::Phase;
+        overlays_->pointer(phase == web::PointerPhase::Down ? P::Down
+                           : phase == web::PointerPhase::Up ? P::Up
+                                                            : P::Move,
+                           world);
+    }
+
+    void back() {
+        if (!over_) overlays_->back();
+    }
+
+    double time() { return session_.engine().time(); }
+
+    bool locate(const std::string& name, Vec2& world) {
+        const GameObject* obj = session_.engine().try_find(name);
+        if (!obj) return false;
+        world = {obj->position().x, obj->position().y};
+        return true;
+    }
+
+    Vec2 to_canvas(Vec2 world) {
+        return web::world_to_canvas(session_.engine().camera(), canvas_w_, canvas_h_, world);
+    }
+
+  private:
+    void end(bool quit) {
+        over_ = true;
+        web::game_ended(quit);
+    }
+
+    Options options_ = page_options();
+    Session session_;
+    web::PageSound sound_;
+    std::unique_ptr<web::PageTraceStream> trace_;
+    std::unique_ptr<Overlays> overlays_;
+    headless::RunOptions run_;
+    RenderList list_;
+    web::ArtIds art_;
+    web::CanvasFrame canvas_;
+    int canvas_w_ = 0, canvas_h_ = 0;
+    bool over_ = false;
+};
+
+} // namespace
+
+} // namespace lm::app
+
+int main() {
+    using namespace lm;
+    // Lives as long as the page: the script calls into it after main has returned.
+    static auto* game = new app::WebGame();
+    if (!game->start()) {
+        web::game_ended(false);
+        return 0;
+    }
+    web::serve_page({
+        .frame = [](double dt, int w, int h) { game->frame(dt, w, h); },
+        .pointer = [](web::PointerPhase ph, float x, float y) { game->pointer(ph, x, y); },
+        .back = [] { game->back(); },
+        .time = [] { return game->time(); },
+        .locate = [](const std::string& name, Vec2& at) { return game->locate(name, at); },
+        .to_canvas = [](Vec2 world) { return game->to_canvas(world); },
+    });
+    return 0;
+}

@@ -1,0 +1,82 @@
+// Serves the built page (build-web/) on the loopback address only, compressed when the
+// browser accepts it. Used by tools/web.sh and the browser test.
+//   node tools/web/serve.mjs DIR [PORT]     PORT 0 picks a free one; prints the address
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { extname, join, resolve, sep } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+};
+
+// Files of the page: never anything outside its folder, nor hidden files (the build tree).
+export function resolveInside(root, urlPath) {
+  let path;
+  try {
+    path = decodeURIComponent(urlPath.split('?')[0]);
+  } catch {
+    return null;
+  }
+  if (path.includes('\0')) return null;
+  if (path.endsWith('/')) path += 'index.html';
+  const full = resolve(root, '.' + path);
+  if (full !== root && !full.startsWith(root + sep)) return null;
+  if (full.slice(root.length).split(sep).some((part) => part.startsWith('.'))) return null;
+  return full;
+}
+
+export function startServer(dir, port = 0) {
+  const root = resolve(dir);
+  const zipped = new Map(); // path -> { mtime, body }
+  const server = createServer(async (req, res) => {
+    const file = resolveInside(root, req.url || '/');
+    if (!file || (req.method !== 'GET' && req.method !== 'HEAD')) {
+      res.writeHead(file ? 405 : 404).end();
+      return;
+    }
+    try {
+      const info = await stat(file);
+      if (!info.isFile()) throw new Error('not a file');
+      let body = await readFile(file);
+      const headers = {
+        'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-cache',
+        'X-Content-Type-Options': 'nosniff',
+      };
+      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && extname(file) !== '.png') {
+        let z = zipped.get(file);
+        if (!z || z.mtime !== info.mtimeMs) {
+          z = { mtime: info.mtimeMs, body: gzipSync(body, { level: 9 }) };
+          zipped.set(file, z);
+        }
+        body = z.body;
+        headers['Content-Encoding'] = 'gzip';
+        headers['Vary'] = 'Accept-Encoding';
+      }
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers);
+      res.end(req.method === 'HEAD' ? undefined : body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  return new Promise((ok, fail) => {
+    server.once('error', fail);
+    server.listen(port, '127.0.0.1', () => ok(server));
+  });
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const [dir = 'build-web', port = '8080'] = process.argv.slice(2);
+  const server = await startServer(dir, Number(port));
+  console.log(`web: the game is at http://127.0.0.1:${server.address().port}/ (Ctrl-C stops)`);
+}
