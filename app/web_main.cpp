@@ -122,6 +122,14 @@ class WebGame {
         if (!over_) overlays_->back();
     }
 
+    void key(const char* name, bool down) {
+        if (over_) return;
+        if (down)
+            session_.engine().key_down(name);
+        else
+            session_.engine().key_up(name);
+    }
+
     double time() { return session_.engine().time(); }
 
     bool locate(const std::string& name, Vec2& world) {
@@ -170,6 +178,7 @@ int main() {
         .frame = [](double dt, int w, int h) { game->frame(dt, w, h); },
         .pointer = [](web::PointerPhase ph, float x, float y) { game->pointer(ph, x, y); },
         .back = [] { game->back(); },
+        .key = [](const char* name, bool down) { game->key(name, down); },
         .time = [] { return game->time(); },
         .locate = [](const std::string& name, Vec2& at) { return game->locate(name, at); },
         .to_canvas = [](Vec2 world) { return game->to_canvas(world); },

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Set up, build and run every test: the test suite (g++), a clang++ build of the whole tree,
 # the threaded ad code under ThreadSanitizer, the test suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a short fuzz run of every reader of outside input, and a soak
-# check of the whole chain replayed in one process.
+# UndefinedBehaviorSanitizer, a short fuzz run of every reader of outside input, a soak
+# check of the whole chain replayed in one process, and the web page played in a browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -46,6 +46,9 @@ tools/fuzz.sh --regression
 
 echo "== soak: the chain replayed in one process"
 "${LM_BUILD_DIR:-build}/bench/soak_chain" 100
+
+echo "== browser: the web page built and played in headless chromium"
+tools/web-test/run.sh
 
 # Last, so that its summary closes the output.
 echo "== test suite"

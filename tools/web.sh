@@ -21,6 +21,11 @@ mkdir -p "$tree"
 log=$tree/web.log
 : >"$log"
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# Emscripten keeps its built system libraries in a cache; a user who cannot write the
+# system's copy gets one of their own.
+if [[ -z "${EM_CACHE:-}" && -d /usr/share/emscripten/cache && ! -w /usr/share/emscripten/cache ]]; then
+  export EM_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/little-mason-emscripten
+fi
 
 step() {
   local name=$1

@@ -95,6 +95,13 @@ EMSCRIPTEN_KEEPALIVE void lm_web_back() {
     if (auto& f = lm::web::handlers().back) f();
 }
 
+// The arrow keys by number: 0 left, 1 right, 2 up, 3 down.
+EMSCRIPTEN_KEEPALIVE void lm_web_key(int key, int down) {
+    static const char* const kNames[] = {"left", "right", "up", "down"};
+    if (key < 0 || key > 3) return;
+    if (auto& f = lm::web::handlers().key) f(kNames[key], down != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE double lm_web_time() {
     auto& f = lm::web::handlers().time;
     return f ? f() : 0;

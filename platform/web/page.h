@@ -22,6 +22,8 @@ struct PageHandlers {
     // The one pointer (touch, pen or mouse), in canvas device pixels.
     std::function<void(PointerPhase phase, float px, float py)> pointer;
     std::function<void()> back;
+    // A named key the scenes may bind to buttons ("left", "right", "up", "down").
+    std::function<void(const char* name, bool down)> key;
     // For the page's tests: the game's clock, where an object is, and world to canvas pixels.
     std::function<double()> time;
     std::function<bool(const std::string& name, Vec2& world)> locate;

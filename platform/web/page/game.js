@@ -224,7 +224,20 @@
   const rgb = (r, g, b) => 'rgb(' + byte(r) + ',' + byte(g) + ',' + byte(b) + ')';
   let sky = { key: '', gradient: null };
 
+  // A fault in drawing must not unwind through the game's frame: it is reported once and the
+  // frame ends there.
+  let drawFault = false;
   LM.draw = function (d) {
+    try {
+      drawFrame(d);
+    } catch (e) {
+      ctx.restore();
+      if (!drawFault) console.error('little-mason: drawing failed: ' + (e && e.stack ? e.stack : e));
+      drawFault = true;
+    }
+  };
+
+  function drawFrame(d) {
     ++frameNo;
     const vx = d[0], vy = d[1], vw = d[2], vh = d[3];
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -267,7 +280,7 @@
     ctx.restore();
     ctx.globalAlpha = 1;
     forgetUnused();
-  };
+  }
 
   // ---------------------------------------------------------------- canvas size
   let cssW = 0, cssH = 0;
@@ -350,12 +363,32 @@
     history.pushState({ littleMason: true }, '');
     if (gameReady) Module._lm_web_back();
   });
+  // The arrow keys, which scenes may bind to their buttons; held keys let go when the page
+  // loses the keyboard, as their release would never come.
+  const ARROWS = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3 };
+  const held = new Set();
+  window.addEventListener('keydown', function (e) {
+    const k = ARROWS[e.key];
+    if (k === undefined || !gameReady) return;
+    e.preventDefault();
+    if (e.repeat || held.has(k)) return;
+    held.add(k);
+    Module._lm_web_key(k, 1);
+  });
   window.addEventListener('keyup', function (e) {
-    if (e.key === 'Escape' && gameReady) {
+    if (!gameReady) return;
+    if (e.key === 'Escape') {
       e.preventDefault();
       Module._lm_web_back();
     }
+    const k = ARROWS[e.key];
+    if (k !== undefined && held.delete(k)) Module._lm_web_key(k, 0);
   });
+  function releaseKeys() {
+    for (const k of held) Module._lm_web_key(k, 0);
+    held.clear();
+  }
+  window.addEventListener('blur', () => gameReady && releaseKeys());
 
   // ---------------------------------------------------------------- what the game asks
   let fullscreenWanted = false, landscapeWanted = false, pendingTab = null;
@@ -561,6 +594,7 @@
     paused = shouldPause;
     LM.paused = paused;
     if (paused) {
+      if (gameReady) releaseKeys();
       stopFrames();
       if (audio && audio.state === 'running') audio.suspend();
     } else {
@@ -571,6 +605,30 @@
   document.addEventListener('visibilitychange', updatePause);
   portrait.addEventListener('change', updatePause);
   LM.paused = false;
+
+  // ---------------------------------------------------------------- for tests
+  // The game's clock, and where a world point or a named object is, in page (CSS) pixels.
+  LM.gameTime = () => (gameReady ? Module._lm_web_time() : 0);
+  function clientOf(px, py) {
+    const rect = canvas.getBoundingClientRect();
+    return { x: rect.left + (px * rect.width) / canvas.width, y: rect.top + (py * rect.height) / canvas.height };
+  }
+  LM.worldToClient = function (x, y) {
+    const p = Module._malloc(8);
+    Module._lm_web_to_canvas(x, y, p);
+    const v = Module.HEAPF32.subarray(p >> 2, (p >> 2) + 2);
+    const out = clientOf(v[0], v[1]);
+    Module._free(p);
+    return out;
+  };
+  LM.objectClient = function (name) {
+    const p = Module._malloc(8);
+    const found = Module.ccall('lm_web_locate', 'number', ['string', 'number'], [name, p]);
+    const v = Module.HEAPF32.subarray(p >> 2, (p >> 2) + 2);
+    const out = found ? clientOf(v[0], v[1]) : null;
+    Module._free(p);
+    return out;
+  };
 
   // ---------------------------------------------------------------- start
   let artReady = false, gameStarted = false;
