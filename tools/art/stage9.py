@@ -157,8 +157,8 @@ import json
 UPPER = {
     'coat_upper_left.svg': (-4.95, -1.03, 0.345, 1.98, (-3.13, 1.11)),
     'coat_upper_right.svg': (0.91, 4.95, 0.325, 1.96, (2.93, 1.09)),
-    # the back wall is seen only between the two; above them the roof covers it
-    'coat_upper_middle.svg': (-1.06, 0.94, 0.475, 2.21, None),
+    # the back wall is seen only between the two, up to the roof's eaves at y 2.0
+    'coat_upper_middle.svg': (-1.06, 0.94, 0.475, 2.025, None),
 }
 for name, (x0, x1, y0, y1, win) in UPPER.items():
     W, H = int(round((x1 - x0) * 100)), int(round((y1 - y0) * 100))
