@@ -64,7 +64,7 @@ TEST_P(Stage10Window, TheFinishedStageDrawsTheDecoratedHouse) {
     const Patch patches[] = {
         {"ground floor", -2.6f, -0.9f, -1.4f, -0.3f, house.walls, 0.6},
         {"upper floor", -2.4f, 0.75f, -1.6f, 1.45f, house.walls, 0.5},
-        {"roof", -1.3f, 3.2f, 1.3f, 3.7f, house.roof, 0.4},
+        {"roof", -1.3f, 2.2f, 1.3f, 2.6f, house.roof, 0.4},
         {"door", -0.5f, -2.0f, 0.25f, -1.6f, house.door, 0.5},
     };
     const auto px = [&](float x) { return static_cast<int>((x + 5.625f) / 11.25f * 600); };
