@@ -375,7 +375,9 @@ TEST(Stage9, NextDoesNothingUntilItHasComeIn) {
 }
 
 TEST(Stage9Window, FinishedStageDrawsTheCoatedHouseWithWindowsAndDoor) {
-    const std::string png = ::testing::TempDir() + "stage9-finished.png";
+    // Named by the process, so runs in other checkouts do not share it.
+    const std::string png =
+        ::testing::TempDir() + "stage9-finished-" + std::to_string(::getpid()) + ".png";
     // Up to the press of "next", which would show stage 10.
     const GameRun run =
         run_game(play_until("next") + "wait 0.5\n",
