@@ -294,22 +294,26 @@ TEST(Stage9, AFirstCoatFinishedOverTheTubDropsTheTrowelInAtOnce) {
 }
 
 // Each drop of the trowel takes its box collider; it has one again for the next pass, and a
-// press between two passes (no drag component) does nothing.
+// press between two passes (no drag component) does nothing. The glide drops it about 0.08 s
+// before the release.
 TEST(Stage9, TheTrowelIsPressableForEveryPassAndInertBetweenThem) {
     const GameRun run = play("wait 3.2\npress 2.09 -1.3\nglide -2.6 -1.5 0.5\nrelease\n"
                              "wait 0.1\ndump K\n"
                              "press -2.3 -1.4227\nwait 0.2\nrelease\nwait 0.1\ndump K\n"
-                             "wait 3\ndump K\n");
+                             "wait 2.45\ndump K\nwait 0.15\ndump K\n");
     ASSERT_EQ(run.status, 0) << run.output;
     const auto ks = dumps(run, "K");
-    ASSERT_EQ(ks.size(), 3u);
+    ASSERT_EQ(ks.size(), 4u);
     expect_at(ks[0], "world", -2.3, -1.4227);
     EXPECT_TRUE(has(ks[0], "BoxCollider2D")) << "given back after the drop";
     EXPECT_FALSE(has(ks[0], "Scene9Drag"));
     expect_at(ks[1], "world", -2.3, -1.4227); // the press between passes moved nothing
     EXPECT_EQ(count_logs(run, "yeshh"), 1);
-    EXPECT_TRUE(has(ks[2], "Scene9Drag")) << "the next pass";
-    EXPECT_TRUE(has(ks[2], "BoxCollider2D"));
+    // The dip's step waits 1 s and flies the trowel back in 2 s before the next pass.
+    EXPECT_FALSE(has(ks[2], "Scene9Drag")) << "2.9 s after the dip";
+    EXPECT_TRUE(has(ks[3], "Scene9Drag")) << "3.05 s after the dip: the next pass";
+    EXPECT_TRUE(has(ks[3], "BoxCollider2D"));
+    expect_at(ks[3], "world", 2.09, -1.3);
 }
 
 // Let go off its zone, the trowel (with the strip it carries) jumps back to where that pass
