@@ -49,7 +49,16 @@ struct DrawItem {
     enum class Kind : std::uint8_t { Sprite, Particle } kind = Kind::Sprite;
     DrawSprite sprite;
     DrawParticle particle;
+    // The same thing from one frame to the next (its object and component); 0 for items that
+    // have no such identity, such as sparks or overlays added by the game.
+    std::uint64_t id = 0;
+    // Set by build_render_list: the item is new, or its picture, place, colour or place in the
+    // drawing order differs from the last list. Static items may be drawn once and kept; a
+    // backend that keeps pixels still checks what it draws itself (its rasters may change).
+    bool changed = false;
 };
+
+bool same_look(const DrawSprite& a, const DrawSprite& b);
 
 struct RenderList {
     Rgba sky_top{0.561f, 0.827f, 1.0f, 1.0f};    // #8FD3FF

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/particle_art.h"
 #include "platform/sdl/png_file.h"
+#include "platform/sdl/repaint.h"
 #include "platform/sdl/sprite_placement.h"
 #include "platform/sdl/texture_cache.h"
 
@@ -32,24 +34,22 @@ Rgba lerp(const Rgba& a, const Rgba& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
-struct Band {
-    int y0, y1;
-    std::uint32_t argb;
-};
-
-// The sky's vertical gradient as runs of rows of one colour: a few dozen flat fills cost far
-// less than copying a full-view picture every frame.
-std::vector<Band> sky_bands(int height, const Rgba& top, const Rgba& bottom) {
-    std::vector<Band> bands;
-    for (int y = 0; y < height; ++y) {
-        const float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0;
+// The sky's vertical gradient as a picture of the view's size, one colour per row: drawn once,
+// then copied (without blending) wherever the frame is repainted.
+SDL_Texture* make_sky(SDL_Renderer* r, int w, int h, const Rgba& top, const Rgba& bottom) {
+    if (w <= 0 || h <= 0) return nullptr;
+    SDL_Texture* sky =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!sky) return nullptr;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0;
         const std::uint32_t c = to_argb(lerp(top, bottom, t));
-        if (!bands.empty() && bands.back().argb == c)
-            bands.back().y1 = y + 1;
-        else
-            bands.push_back({y, y + 1, c});
+        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * w, w, c);
     }
-    return bands;
+    SDL_UpdateTexture(sky, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(sky, SDL_BLENDMODE_NONE);
+    return sky;
 }
 
 void fill(SDL_Renderer* r, const SDL_Rect& rect, std::uint32_t argb) {
@@ -58,18 +58,33 @@ void fill(SDL_Renderer* r, const SDL_Rect& rect, std::uint32_t argb) {
     SDL_RenderFillRect(r, &rect);
 }
 
-void tint(SDL_Texture* texture, const Rgba& c) {
-    SDL_SetTextureColorMod(texture, to_byte(c.r), to_byte(c.g), to_byte(c.b));
-    SDL_SetTextureAlphaMod(texture, to_byte(c.a));
-}
-
 bool same_colour(const Rgba& a, const Rgba& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool same_camera(const ViewCamera& a, const ViewCamera& b) {
+    return a.center_x == b.center_x && a.center_y == b.center_y && a.half_height == b.half_height &&
+           a.aspect == b.aspect;
 }
 
 SDL_RendererFlip flip_of(const SpritePlacement& p) {
     return static_cast<SDL_RendererFlip>((p.flip_x ? SDL_FLIP_HORIZONTAL : 0) |
                                          (p.flip_y ? SDL_FLIP_VERTICAL : 0));
+}
+
+// Window events after which the window's pixels may no longer be the frame drawn last.
+bool loses_pixels(Uint8 event) {
+    switch (event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        return true;
+    default:
+        return false;
+    }
 }
 
 SDL_Renderer* create_renderer(SDL_Window* window) {
@@ -79,6 +94,58 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// One item's draw call as it will be made, and the pixels it may touch. A frame is kept on
+// screen and only the places whose calls changed are painted again.
+struct Plan {
+    enum class Kind : std::uint8_t { None, Copy, Turned, Shifted, Particle };
+    Kind kind = Kind::None;
+    SDL_Texture* texture = nullptr;
+    SDL_FRect dst{}; // Copy, Shifted and Particle: the box; Turned: the turned raster's place
+    SDL_FPoint centre{};
+    float angle = 0; // clockwise
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    bool nearest = false; // sampled without smoothing while it turns
+    float offset_x = 0, offset_y = 0, unit_w = 0, unit_h = 0; // Shifted
+    int tex_w = 0, tex_h = 0;
+    Footprint footprint;
+
+    bool same_call(const Plan& o) const {
+        auto same_rect = [](const SDL_FRect& p, const SDL_FRect& q) {
+            return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+        };
+        return kind == o.kind && texture == o.texture && same_rect(dst, o.dst) &&
+               centre.x == o.centre.x && centre.y == o.centre.y && angle == o.angle &&
+               flip == o.flip && r == o.r && g == o.g && b == o.b && a == o.a &&
+               nearest == o.nearest && offset_x == o.offset_x && offset_y == o.offset_y &&
+               unit_w == o.unit_w && unit_h == o.unit_h && tex_w == o.tex_w && tex_h == o.tex_h;
+    }
+};
+
+// Items drawn from the same thing in two frames share a key: the engine's id, else their
+// place among the items of their kind that have none.
+std::uint64_t key_of(const DrawItem& item, std::uint64_t& loose_sprites,
+                     std::uint64_t& loose_sparks) {
+    if (item.id != 0) return item.id;
+    if (item.kind == DrawItem::Kind::Particle) return (std::uint64_t{3} << 62) | ++loose_sparks;
+    return (std::uint64_t{1} << 63) | ++loose_sprites;
+}
+
+PixelBox box_of(float x0, float y0, float x1, float y1, int pad) {
+    return {static_cast<int>(std::floor(x0)) - pad, static_cast<int>(std::floor(y0)) - pad,
+            static_cast<int>(std::ceil(x1)) + pad, static_cast<int>(std::ceil(y1)) + pad};
+}
+
+// Everything a box turned about its pivot can reach, with room for smoothing.
+PixelBox reach_box(const SpritePlacement& p, int pad) {
+    const float reach =
+        std::hypot(std::max(p.center_x, p.w - p.center_x), std::max(p.center_y, p.h - p.center_y));
+    const float px = p.x + p.center_x, py = p.y + p.center_y;
+    return box_of(px - reach, py - reach, px + reach, py + reach, pad);
+}
+
+constexpr int kSmoothing = 2; // pixels a scaled or turned copy may bleed past its box
+
 } // namespace
 
 struct Window::Impl {
@@ -87,17 +154,27 @@ struct Window::Impl {
     // SDL's software renderer turns and mirrors pictures pixel by pixel every frame, so there
     // art that stays turned gets a raster drawn already turned.
     bool turns_slowly = false;
+    // The software renderer draws into the window's own pixels, which stay as they are after
+    // a present: there a frame is kept and only what changed is painted again.
+    bool keeps_frame = false;
+    bool kept = false; // the window holds the last frame drawn
     std::unique_ptr<TextureCache> cache;
     InputTranslator input;
 
     int cached_w = 0, cached_h = 0; // output size the textures were rasterised for
-    std::vector<Band> sky;          // rows of the view's height
-    int sky_h = -1;
+    SDL_Texture* sky = nullptr;
+    int sky_w = -1, sky_h = -1;
     Rgba sky_top, sky_bottom;
     SDL_Texture* particles[2] = {nullptr, nullptr};
 
-    RenderList last;
+    ViewCamera camera;
     bool drawn = false;
+    // The last frame's calls in drawing order, with each one's key.
+    std::vector<Plan> plans;
+    std::vector<std::uint64_t> keys;
+    std::unordered_map<std::uint64_t, std::size_t> index_of; // key -> place in plans
+    ViewTransform view_transform;
+    int out_w = 0, out_h = 0;
 
     ~Impl() { shut(); }
 
@@ -105,12 +182,17 @@ struct Window::Impl {
         cache.reset();
         for (SDL_Texture*& t : particles)
             if (t) SDL_DestroyTexture(std::exchange(t, nullptr));
+        if (sky) SDL_DestroyTexture(std::exchange(sky, nullptr));
+        sky_w = sky_h = -1;
         if (renderer) SDL_DestroyRenderer(std::exchange(renderer, nullptr));
         if (window) {
             SDL_DestroyWindow(std::exchange(window, nullptr));
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
-        drawn = false;
+        drawn = kept = false;
+        plans.clear();
+        keys.clear();
+        index_of.clear();
     }
 
     void output_size(int& w, int& h) const {
@@ -118,24 +200,26 @@ struct Window::Impl {
         if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
     }
 
-    InputGeometry geometry(const ViewCamera& camera) const {
+    InputGeometry geometry(const ViewCamera& cam) const {
         InputGeometry g;
         SDL_GetWindowSize(window, &g.window_w, &g.window_h);
         output_size(g.pixel_w, g.pixel_h);
-        g.view = letterbox(g.pixel_w, g.pixel_h, camera.aspect);
+        g.view = letterbox(g.pixel_w, g.pixel_h, cam.aspect);
         return g;
     }
 
-    void draw_sky(const RenderList& list, const ViewRect& view) {
-        if (sky_h != view.h || !same_colour(sky_top, list.sky_top) ||
-            !same_colour(sky_bottom, list.sky_bottom)) {
-            sky = sky_bands(view.h, list.sky_top, list.sky_bottom);
-            sky_h = view.h;
-            sky_top = list.sky_top;
-            sky_bottom = list.sky_bottom;
-        }
-        for (const Band& b : sky)
-            fill(renderer, {view.x, view.y + b.y0, view.w, b.y1 - b.y0}, b.argb);
+    // True when the sky picture had to be made again (the view's size or colours changed).
+    bool update_sky(const RenderList& list, const ViewRect& view) {
+        if (sky && sky_w == view.w && sky_h == view.h && same_colour(sky_top, list.sky_top) &&
+            same_colour(sky_bottom, list.sky_bottom))
+            return false;
+        if (sky) SDL_DestroyTexture(sky);
+        sky = make_sky(renderer, view.w, view.h, list.sky_top, list.sky_bottom);
+        sky_w = view.w;
+        sky_h = view.h;
+        sky_top = list.sky_top;
+        sky_bottom = list.sky_bottom;
+        return true;
     }
 
     // Bars fill what the view leaves of the window: left and right, or above and below.
@@ -151,10 +235,18 @@ struct Window::Impl {
         if (view.y + view.h < h) fill(renderer, {0, view.y + view.h, w, h - view.y - view.h}, c);
     }
 
-    void draw_sprite(const DrawSprite& s, const ViewTransform& t) {
-        if (!(s.color.a > 0)) return;
+    static void set_tint(Plan& plan, const Rgba& c) {
+        plan.r = to_byte(c.r);
+        plan.g = to_byte(c.g);
+        plan.b = to_byte(c.b);
+        plan.a = to_byte(c.a);
+    }
+
+    Plan plan_sprite(const DrawSprite& s, const ViewTransform& t) {
+        Plan plan;
+        if (!(s.color.a > 0)) return plan;
         const SpritePlacement p = place_sprite(s, t);
-        if (p.w < kSmallestDrawn || p.h < kSmallestDrawn || !may_touch_view(p, t.view)) return;
+        if (p.w < kSmallestDrawn || p.h < kSmallestDrawn || !may_touch_view(p, t.view)) return plan;
         // Whole pixels, so a raster of the box's own size is copied without scaling.
         const SDL_FRect dst{std::round(p.x), std::round(p.y), std::max(1.0f, std::round(p.w)),
                             std::max(1.0f, std::round(p.h))};
@@ -170,41 +262,122 @@ struct Window::Impl {
             const CachedTexture tex = cache->turned(s.art, box, p.angle_cw_deg, p.flip_x, p.flip_y);
             if (tex.texture) {
                 const PixelPoint c = box_centre(p);
-                const SDL_Rect at{static_cast<int>(std::lround(c.x - tex.width / 2.0f)),
-                                  static_cast<int>(std::lround(c.y - tex.height / 2.0f)), tex.width,
-                                  tex.height};
-                tint(tex.texture, s.color);
-                SDL_RenderCopy(renderer, tex.texture, nullptr, &at);
-                return;
+                plan.kind = Plan::Kind::Turned;
+                plan.texture = tex.texture;
+                plan.dst = {static_cast<float>(std::lround(c.x - tex.width / 2.0f)),
+                            static_cast<float>(std::lround(c.y - tex.height / 2.0f)),
+                            static_cast<float>(tex.width), static_cast<float>(tex.height)};
+                set_tint(plan, s.color);
+                plan.footprint = {box_of(plan.dst.x, plan.dst.y, plan.dst.x + plan.dst.w,
+                                         plan.dst.y + plan.dst.h, 0),
+                                  true};
+                return plan;
             }
         }
         const CachedTexture tex = cache->upright(s.art, box);
-        if (!tex.texture) return;
-        tint(tex.texture, tex.placeholder ? Rgba{1, 1, 1, s.color.a} : s.color);
-        const SDL_FPoint centre{p.center_x + (p.x - dst.x), p.center_y + (p.y - dst.y)};
+        if (!tex.texture) return plan;
+        plan.texture = tex.texture;
+        plan.tex_w = tex.width;
+        plan.tex_h = tex.height;
+        set_tint(plan, tex.placeholder ? Rgba{1, 1, 1, s.color.a} : s.color);
+        plan.dst = dst;
+        plan.centre = {p.center_x + (p.x - dst.x), p.center_y + (p.y - dst.y)};
+        plan.angle = p.angle_cw_deg;
+        plan.flip = flip_of(p);
         // While a sprite turns, the software renderer turns it every frame: without smoothing
         // that costs about a third as much, and the edges' steps don't show in motion. Once it
         // holds still it gets a smooth raster drawn already turned (above).
-        const bool turning_slowly = !upright && turns_slowly;
-        if (turning_slowly) SDL_SetTextureScaleMode(tex.texture, SDL_ScaleModeNearest);
-        if (shifted)
-            draw_shifted(s, tex, dst, centre, p, box);
+        plan.nearest = !upright && turns_slowly;
+        if (shifted) {
+            plan.kind = Plan::Kind::Shifted;
+            plan.offset_x = s.offset_x;
+            plan.offset_y = s.offset_y;
+            plan.unit_w = box.tiled() ? box.tile_w : dst.w;
+            plan.unit_h = box.tiled() ? box.tile_h : dst.h;
+        } else {
+            plan.kind = Plan::Kind::Copy;
+        }
+        const bool unscaled = tex.width == static_cast<int>(dst.w) &&
+                              tex.height == static_cast<int>(dst.h) && !tex.placeholder;
+        if (upright && unscaled && !shifted)
+            plan.footprint = {box_of(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, 0), true};
+        else if (upright)
+            plan.footprint = {box_of(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, kSmoothing),
+                              false};
         else
-            SDL_RenderCopyExF(renderer, tex.texture, nullptr, &dst, p.angle_cw_deg, &centre,
-                              flip_of(p));
-        if (turning_slowly) SDL_SetTextureScaleMode(tex.texture, SDL_ScaleModeLinear);
+            plan.footprint = {reach_box(p, kSmoothing), false};
+        return plan;
+    }
+
+    Plan plan_particle(const DrawParticle& d, const ViewTransform& t) {
+        Plan plan;
+        if (!(d.color.a > 0)) return plan;
+        const float size = d.size * t.pixels_per_unit;
+        if (size < kSmallestDrawn) return plan;
+        const int shape = d.shape == 1 ? 1 : 0;
+        SDL_Texture*& tex = particles[shape];
+        if (!tex) {
+            tex = upload_texture(
+                renderer, make_particle_image(static_cast<ParticleShape>(shape), kParticlePixels));
+            if (!tex) return plan;
+        }
+        const PixelPoint c = t.to_pixel(d.x, d.y);
+        plan.kind = Plan::Kind::Particle;
+        plan.texture = tex;
+        set_tint(plan, d.color);
+        plan.dst = {c.x - size / 2, c.y - size / 2, size, size};
+        plan.angle = shape == 0 ? 0 : -d.rotation_deg; // a dot looks the same turned
+        const float reach = size * 0.75f;              // past the half diagonal of a turned box
+        plan.footprint = {box_of(c.x - reach, c.y - reach, c.x + reach, c.y + reach, kSmoothing),
+                          false};
+        return plan;
+    }
+
+    void run(const Plan& plan) {
+        switch (plan.kind) {
+        case Plan::Kind::None:
+            return;
+        case Plan::Kind::Turned: {
+            SDL_SetTextureColorMod(plan.texture, plan.r, plan.g, plan.b);
+            SDL_SetTextureAlphaMod(plan.texture, plan.a);
+            const SDL_Rect at{static_cast<int>(plan.dst.x), static_cast<int>(plan.dst.y),
+                              static_cast<int>(plan.dst.w), static_cast<int>(plan.dst.h)};
+            SDL_RenderCopy(renderer, plan.texture, nullptr, &at);
+            return;
+        }
+        case Plan::Kind::Particle:
+            SDL_SetTextureColorMod(plan.texture, plan.r, plan.g, plan.b);
+            SDL_SetTextureAlphaMod(plan.texture, plan.a);
+            if (plan.angle == 0)
+                SDL_RenderCopyF(renderer, plan.texture, nullptr, &plan.dst);
+            else
+                SDL_RenderCopyExF(renderer, plan.texture, nullptr, &plan.dst, plan.angle, nullptr,
+                                  SDL_FLIP_NONE);
+            return;
+        case Plan::Kind::Copy:
+        case Plan::Kind::Shifted:
+            break;
+        }
+        SDL_SetTextureColorMod(plan.texture, plan.r, plan.g, plan.b);
+        SDL_SetTextureAlphaMod(plan.texture, plan.a);
+        if (plan.nearest) SDL_SetTextureScaleMode(plan.texture, SDL_ScaleModeNearest);
+        if (plan.kind == Plan::Kind::Shifted)
+            run_shifted(plan);
+        else
+            SDL_RenderCopyExF(renderer, plan.texture, nullptr, &plan.dst, plan.angle, &plan.centre,
+                              plan.flip);
+        if (plan.nearest) SDL_SetTextureScaleMode(plan.texture, SDL_ScaleModeLinear);
     }
 
     // The box's raster in up to four pieces, each turned about the sprite's own pivot.
-    void draw_shifted(const DrawSprite& s, const CachedTexture& tex, const SDL_FRect& dst,
-                      SDL_FPoint centre, const SpritePlacement& p, const ArtBox& box) {
-        const float unit_w = box.tiled() ? box.tile_w : dst.w;
-        const float unit_h = box.tiled() ? box.tile_h : dst.h;
+    void run_shifted(const Plan& plan) {
+        const SDL_FRect& dst = plan.dst;
         OffsetPiece pieces[4];
-        const int n = offset_pieces(dst.w, dst.h, unit_w, unit_h, s.offset_x, s.offset_y, p.flip_x,
-                                    p.flip_y, pieces);
-        const float kx = static_cast<float>(tex.width) / dst.w;
-        const float ky = static_cast<float>(tex.height) / dst.h;
+        const int n = offset_pieces(dst.w, dst.h, plan.unit_w, plan.unit_h, plan.offset_x,
+                                    plan.offset_y, (plan.flip & SDL_FLIP_HORIZONTAL) != 0,
+                                    (plan.flip & SDL_FLIP_VERTICAL) != 0, pieces);
+        const float kx = static_cast<float>(plan.tex_w) / dst.w;
+        const float ky = static_cast<float>(plan.tex_h) / dst.h;
         for (int i = 0; i < n; ++i) {
             const OffsetPiece& q = pieces[i];
             const SDL_Rect src{static_cast<int>(std::lround(q.src_x * kx)),
@@ -212,56 +385,113 @@ struct Window::Impl {
                                std::max(1, static_cast<int>(std::lround(q.w * kx))),
                                std::max(1, static_cast<int>(std::lround(q.h * ky)))};
             const SDL_FRect at{dst.x + q.dst_x, dst.y + q.dst_y, q.w, q.h};
-            const SDL_FPoint c{centre.x - q.dst_x, centre.y - q.dst_y};
-            SDL_RenderCopyExF(renderer, tex.texture, &src, &at, p.angle_cw_deg, &c, flip_of(p));
+            const SDL_FPoint c{plan.centre.x - q.dst_x, plan.centre.y - q.dst_y};
+            SDL_RenderCopyExF(renderer, plan.texture, &src, &at, plan.angle, &c, plan.flip);
         }
     }
 
-    void draw_particle(const DrawParticle& d, const ViewTransform& t) {
-        if (!(d.color.a > 0)) return;
-        const float size = d.size * t.pixels_per_unit;
-        if (size < kSmallestDrawn) return;
-        const int shape = d.shape == 1 ? 1 : 0;
-        SDL_Texture*& tex = particles[shape];
-        if (!tex) {
-            tex = upload_texture(
-                renderer, make_particle_image(static_cast<ParticleShape>(shape), kParticlePixels));
-            if (!tex) return;
+    // Sky, then every call that may touch the box, clipped to it.
+    void paint(const PixelBox& box, const ViewRect& view) {
+        const SDL_Rect clip{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        SDL_RenderSetClipRect(renderer, &clip);
+        if (sky) {
+            const SDL_Rect from{box.x0 - view.x, box.y0 - view.y, clip.w, clip.h};
+            SDL_RenderCopy(renderer, sky, &from, &clip);
         }
-        const PixelPoint c = t.to_pixel(d.x, d.y);
-        tint(tex, d.color);
-        const SDL_FRect dst{c.x - size / 2, c.y - size / 2, size, size};
-        if (shape == 0)
-            SDL_RenderCopyF(renderer, tex, nullptr, &dst); // a dot looks the same turned
-        else
-            SDL_RenderCopyExF(renderer, tex, nullptr, &dst, -d.rotation_deg, nullptr,
-                              SDL_FLIP_NONE);
+        for (const Plan& plan : plans)
+            if (plan.kind != Plan::Kind::None && overlap(plan.footprint.box, box)) run(plan);
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+
+    void paint_all() {
+        const ViewRect& view = view_transform.view;
+        paint({view.x, view.y, view.x + view.w, view.y + view.h}, view);
+        draw_bars(sky_top, view, out_w, out_h);
     }
 
     void render(const RenderList& list) {
         int w = 0, h = 0;
         output_size(w, h);
+        bool whole =
+            !kept || !keeps_frame || w != out_w || h != out_h || !same_camera(camera, list.camera);
         if (w != cached_w || h != cached_h) {
             cache->clear(); // rasters were made for the old pixels-per-unit
             cached_w = w;
             cached_h = h;
         }
-        const ViewTransform t = make_view_transform(list.camera, w, h);
+        out_w = w;
+        out_h = h;
+        camera = list.camera;
+        view_transform = make_view_transform(list.camera, w, h);
+        const ViewTransform& t = view_transform;
+        if (update_sky(list, t.view)) whole = true;
+
+        std::vector<Plan> now;
+        std::vector<std::uint64_t> now_keys;
+        now.reserve(list.items.size());
+        now_keys.reserve(list.items.size());
+        std::vector<PixelBox> dirty;
+        std::vector<bool> still_there(plans.size(), false);
+        std::uint64_t loose_sprites = 0, loose_sparks = 0;
+        std::size_t latest = 0;
+        bool any_matched = false;
+        for (const DrawItem& item : list.items) {
+            Plan plan = item.kind == DrawItem::Kind::Sprite ? plan_sprite(item.sprite, t)
+                                                            : plan_particle(item.particle, t);
+            const std::uint64_t key = key_of(item, loose_sprites, loose_sparks);
+            if (!whole) {
+                const auto it = index_of.find(key);
+                if (it == index_of.end()) {
+                    dirty.push_back(plan.footprint.box);
+                } else {
+                    const std::size_t was = it->second;
+                    const Plan& old = plans[was];
+                    still_there[was] = true;
+                    const bool reordered = any_matched && was < latest;
+                    latest = std::max(latest, was);
+                    any_matched = true;
+                    if (item.changed || reordered || !plan.same_call(old)) {
+                        dirty.push_back(old.footprint.box);
+                        dirty.push_back(plan.footprint.box);
+                    }
+                }
+            }
+            now.push_back(plan);
+            now_keys.push_back(key);
+        }
+        if (!whole)
+            for (std::size_t i = 0; i < plans.size(); ++i)
+                if (!still_there[i]) dirty.push_back(plans[i].footprint.box);
+
+        plans = std::move(now);
+        keys = std::move(now_keys);
+        index_of.clear();
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            index_of.emplace(keys[i], i);
 
         // Sky and bars together cover every pixel, so there is no need to clear first.
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        draw_sky(list, t.view);
-        // Parts waiting off-view for their tween are clipped, so they never show on the bars.
-        const SDL_Rect clip{t.view.x, t.view.y, t.view.w, t.view.h};
-        SDL_RenderSetClipRect(renderer, &clip);
-        for (const DrawItem& item : list.items) {
-            if (item.kind == DrawItem::Kind::Sprite)
-                draw_sprite(item.sprite, t);
-            else
-                draw_particle(item.particle, t);
+        if (whole) {
+            paint_all();
+            kept = keeps_frame;
+            return;
         }
-        SDL_RenderSetClipRect(renderer, nullptr);
-        draw_bars(list.sky_top, t.view, w, h);
+        std::vector<Footprint> drawn;
+        drawn.reserve(plans.size());
+        for (const Plan& plan : plans)
+            if (plan.kind != Plan::Kind::None) drawn.push_back(plan.footprint);
+        const ViewRect& v = t.view;
+        const PixelBox view{v.x, v.y, v.x + v.w, v.y + v.h};
+        const std::vector<PixelBox> boxes = repaint_boxes(dirty, drawn, view);
+        long long area = 0;
+        for (const PixelBox& b : boxes)
+            area += b.area();
+        if (area * 2 > view.area()) { // most of the view: one pass is cheaper
+            paint_all();
+            return;
+        }
+        for (const PixelBox& b : boxes)
+            paint(b, v);
     }
 };
 
@@ -300,6 +530,7 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     SDL_RendererInfo info;
     impl_->turns_slowly =
         SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    impl_->keeps_frame = options.keep_frame && impl_->turns_slowly;
     impl_->cache = std::make_unique<TextureCache>(impl_->renderer, options.asset_dir);
     impl_->output_size(impl_->cached_w, impl_->cached_h);
     return true;
@@ -313,12 +544,13 @@ InputFrame Window::poll() {
         frame.quit = true;
         return frame;
     }
-    const ViewCamera& camera = impl_->last.camera;
+    const ViewCamera& camera = impl_->camera;
     impl_->input.set_geometry(impl_->geometry(camera));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             impl_->input.set_geometry(impl_->geometry(camera));
+        if (e.type == SDL_WINDOWEVENT && loses_pixels(e.window.event)) impl_->kept = false;
         impl_->input.handle(e, frame);
     }
     return frame;
@@ -352,7 +584,6 @@ bool Window::fullscreen() const {
 
 void Window::draw(const RenderList& list) {
     if (!is_open()) return;
-    impl_->last = list;
     impl_->drawn = true;
     impl_->cache->next_frame();
     impl_->render(list);
@@ -367,9 +598,9 @@ Image Window::capture(std::string& error) {
         error = "no frame drawn yet";
         return {};
     }
-    // The back buffer is undefined once presented, so the last frame is drawn again, as the
-    // same frame: the cache makes the same choices it made then.
-    impl_->render(impl_->last);
+    // A kept frame is read as it stands. Elsewhere the back buffer is undefined once presented,
+    // so the last frame's calls are made again.
+    if (!impl_->kept) impl_->paint_all();
     int w = 0, h = 0;
     impl_->output_size(w, h);
     Image image(w, h);

@@ -14,6 +14,9 @@ struct WindowOptions {
     int width = 1200, height = 800;
     std::string title = "Little Mason";
     std::string asset_dir; // where relative art paths are looked up
+    // Where the renderer keeps the window's pixels between frames (SDL's software renderer),
+    // paint again only what changed; false paints every frame whole.
+    bool keep_frame = true;
 };
 
 class Window {
@@ -39,7 +42,8 @@ class Window {
     void set_fullscreen(bool on);
     bool fullscreen() const;
 
-    void draw(const RenderList& list); // clear, sky, items, letterbox bars
+    // Sky, items and letterbox bars; where the last frame is kept, only what changed.
+    void draw(const RenderList& list);
     void present();
 
     // Writes the last drawn frame.
