@@ -182,7 +182,7 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
     }
     engine.remove_observer(sound);
     engine.platform().set_fullscreen = nullptr;
-    mixer.close();
+    mixer.let_go();
     window.close();
     return finish(result);
 }

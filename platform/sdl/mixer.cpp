@@ -75,6 +75,17 @@ void Mixer::close() {
     voices_ = VoiceMix(sample_rate_);
 }
 
+void Mixer::let_go() {
+    if (device_ != 0) {
+        // Once paused, SDL's audio thread plays silence and never calls fill() again.
+        SDL_PauseAudioDevice(device_, 1);
+        device_ = 0;
+        started_audio_ = false;
+    }
+    std::lock_guard lock(mutex_);
+    voices_ = VoiceMix(sample_rate_);
+}
+
 void Mixer::play(std::uint64_t voice, Pcm pcm, bool loop, float volume) {
     if (!is_open()) return;
     std::lock_guard lock(mutex_);

@@ -20,6 +20,10 @@ class Mixer {
     // SDL_AUDIODRIVER=dummy.
     bool open(int sample_rate = 48000);
     void close();
+    // For a game that is quitting: the device stops calling into the mixer at once and is
+    // left to close with the process. A proper close waits for the device to play out what
+    // it holds, tens of milliseconds the player only sees as a slow exit.
+    void let_go();
     bool is_open() const { return device_ != 0; }
     int sample_rate() const { return sample_rate_; }
 
