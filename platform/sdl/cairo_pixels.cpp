@@ -1,21 +1,37 @@
 #include "platform/sdl/cairo_pixels.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace lm::sdl {
 
 namespace {
 
+// Every (alpha, premultiplied channel) pair's straight channel, worked out once: dividing
+// per pixel made rasterising the art a good part of the start-up.
+struct Unpremultiplied {
+    std::array<std::uint8_t, 256 * 256> by_alpha_channel{};
+    Unpremultiplied() {
+        for (std::uint32_t a = 1; a < 256; ++a)
+            for (std::uint32_t c = 0; c < 256; ++c)
+                by_alpha_channel[a * 256 + c] =
+                    static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+    }
+};
+
+const std::uint8_t* unpremultiply_row(std::uint32_t alpha) {
+    static const Unpremultiplied table;
+    return table.by_alpha_channel.data() + alpha * 256;
+}
+
 std::uint32_t unpremultiply(std::uint32_t p) {
     const std::uint32_t a = p >> 24;
     if (a == 0) return 0;
     if (a == 255) return p;
-    auto channel = [&](int shift) {
-        const std::uint32_t c = (p >> shift) & 0xFF;
-        return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) << shift;
-    };
-    return (a << 24) | channel(16) | channel(8) | channel(0);
+    const std::uint8_t* row = unpremultiply_row(a);
+    return (a << 24) | (std::uint32_t{row[(p >> 16) & 0xFF]} << 16) |
+           (std::uint32_t{row[(p >> 8) & 0xFF]} << 8) | row[p & 0xFF];
 }
 
 std::uint32_t premultiply(std::uint32_t p) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <librsvg/rsvg.h>
 
+#include "engine/content/text_file.h"
 #include "platform/sdl/cairo_pixels.h"
 
 namespace lm::sdl {
@@ -94,8 +95,17 @@ bool paint_tiled(cairo_t* cr, RsvgHandle* handle, double art_w, double art_h, co
 } // namespace
 
 std::optional<SvgArt> SvgArt::load(const std::string& path, std::string& error) {
+    // Read here rather than by librsvg: its file loading starts GIO, whose modules cost more
+    // to load than all of a scene's art costs to parse.
+    const std::optional<std::string> text = read_text_file(path);
+    if (!text) {
+        error = path + ": cannot read SVG";
+        return std::nullopt;
+    }
     GError* gerror = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerror);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text->data()),
+                                                   text->size(), &gerror);
+
     if (!handle) {
         error = path + ": " + (gerror ? gerror->message : "cannot read SVG");
         if (gerror) g_error_free(gerror);

@@ -1,8 +1,10 @@
 #include "platform/sdl/texture_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <utility>
 
 #include "platform/sdl/raster_size.h"
@@ -153,6 +155,78 @@ CachedTexture TextureCache::turned(const std::string& art, const ArtBox& box, fl
     if (!textures_.contains(key) && !steady(key, kSteadyTurned)) return {};
     const CachedTexture t = find_or_make(std::move(key));
     return t.placeholder ? CachedTexture{} : t;
+}
+
+void TextureCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wanted) {
+    // One job per picture: a parsed SVG is drawn by one thread at a time.
+    struct Job {
+        std::string art;
+        const SvgArt* parsed = nullptr;
+        std::optional<SvgArt> loaded;
+        std::string error;
+        std::vector<RasterKey> keys;
+        std::vector<Image> images;
+    };
+    std::vector<Job> jobs;
+    std::unordered_map<std::string, std::size_t> job_of;
+    std::unordered_set<RasterKey, RasterKeyHash> seen;
+    for (const auto& [art, box] : wanted) {
+        if (drawn_art_.contains(art)) continue; // seen before: it settles frame by frame
+        RasterKey key = key_of(art, box);
+        if (textures_.contains(key) || !seen.insert(key).second) continue;
+        const auto known = art_.find(art);
+        if (known != art_.end() && !known->second) continue; // failed before, and said so
+        auto [at, added] = job_of.try_emplace(art, jobs.size());
+        if (added) {
+            jobs.push_back({art});
+            if (known != art_.end()) jobs.back().parsed = &*known->second;
+        }
+        jobs[at->second].keys.push_back(std::move(key));
+    }
+#ifdef __EMSCRIPTEN__
+    return; // no threads in a plain web build: drawing makes each as it goes
+#endif
+    if (jobs.size() < 2) return; // not worth a thread: drawing makes it as it goes
+
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+            Job& job = jobs[i];
+            if (!job.parsed) {
+                job.loaded = SvgArt::load(resolve_art_path(asset_dir_, job.art), job.error);
+                if (!job.loaded) continue;
+                job.parsed = &*job.loaded;
+            }
+            for (const RasterKey& key : job.keys)
+                job.images.push_back(rasterize(*job.parsed, key));
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min<std::size_t>({jobs.size(), cores, 8}) - 1;
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+
+    for (Job& job : jobs) {
+        drawn_art_.insert(job.art);
+        if (!job.parsed) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "art not drawn: %s", job.error.c_str());
+            art_.emplace(job.art, std::nullopt);
+            continue;
+        }
+        if (job.loaded) art_.emplace(job.art, std::move(job.loaded));
+        for (std::size_t k = 0; k < job.keys.size(); ++k) {
+            const Image& image = job.images[k];
+            if (image.empty())
+                SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "art not drawn: %s failed to render",
+                            job.art.c_str());
+            textures_.emplace(std::move(job.keys[k]), Entry{upload_texture(renderer_, image),
+                                                            image.width, image.height, frame_});
+        }
+    }
 }
 
 void TextureCache::next_frame() {

@@ -13,6 +13,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl/svg_art.h"
 
@@ -52,6 +54,10 @@ class TextureCache {
     // angle for a few frames; until then, and for broken art, no texture.
     CachedTexture turned(const std::string& art, const ArtBox& box, float angle_cw_deg, bool flip_x,
                          bool flip_y);
+
+    // Rasterises at once, on worker threads, the upright boxes of art not drawn before (a
+    // scene's first frame brings dozens), so that upright() then finds them made.
+    void prepare(const std::vector<std::pair<std::string, ArtBox>>& wanted);
 
     // Call once per frame: textures not used for a while are freed.
     void next_frame();

@@ -1,6 +1,9 @@
 #include "platform/sdl/window.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <unordered_map>
 #include <utility>
@@ -34,10 +37,13 @@ Rgba lerp(const Rgba& a, const Rgba& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
-// The sky's vertical gradient as a picture of the view's size, one colour per row: drawn once,
-// then copied (without blending) wherever the frame is repainted.
-SDL_Texture* make_sky(SDL_Renderer* r, int w, int h, const Rgba& top, const Rgba& bottom) {
-    if (w <= 0 || h <= 0) return nullptr;
+// The sky's vertical gradient as a strip of the view's height, one colour per row: drawn once,
+// then copied side by side (without blending, unscaled) wherever the frame is painted.
+constexpr int kSkyStrip = 128;
+
+SDL_Texture* make_sky(SDL_Renderer* r, int h, const Rgba& top, const Rgba& bottom) {
+    const int w = kSkyStrip;
+    if (h <= 0) return nullptr;
     SDL_Texture* sky =
         SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!sky) return nullptr;
@@ -146,6 +152,13 @@ PixelBox reach_box(const SpritePlacement& p, int pad) {
 
 constexpr int kSmoothing = 2; // pixels a scaled or turned copy may bleed past its box
 
+struct SpriteBox {
+    SpritePlacement p;
+    SDL_FRect dst{};
+    ArtBox box;
+    bool upright = true, shifted = false;
+};
+
 } // namespace
 
 struct Window::Impl {
@@ -214,7 +227,7 @@ struct Window::Impl {
             same_colour(sky_bottom, list.sky_bottom))
             return false;
         if (sky) SDL_DestroyTexture(sky);
-        sky = make_sky(renderer, view.w, view.h, list.sky_top, list.sky_bottom);
+        sky = make_sky(renderer, view.h, list.sky_top, list.sky_bottom);
         sky_w = view.w;
         sky_h = view.h;
         sky_top = list.sky_top;
@@ -242,22 +255,46 @@ struct Window::Impl {
         plan.a = to_byte(c.a);
     }
 
+    // Where the sprite's box lands and the raster it needs; false when nothing shows.
+    static bool sprite_box(const DrawSprite& s, const ViewTransform& t, SpriteBox& out) {
+        if (!(s.color.a > 0)) return false;
+        const SpritePlacement p = place_sprite(s, t);
+        if (p.w < kSmallestDrawn || p.h < kSmallestDrawn || !may_touch_view(p, t.view))
+            return false;
+        out.p = p;
+        // Whole pixels, so a raster of the box's own size is copied without scaling.
+        out.dst = {std::round(p.x), std::round(p.y), std::max(1.0f, std::round(p.w)),
+                   std::max(1.0f, std::round(p.h))};
+        out.box = {static_cast<int>(out.dst.w), static_cast<int>(out.dst.h)};
+        out.box.outline = s.outline;
+        if (s.tiled) {
+            out.box.tile_w = std::fabs(s.tile_width) * t.pixels_per_unit;
+            out.box.tile_h = std::fabs(s.tile_height) * t.pixels_per_unit;
+        }
+        out.upright = p.angle_cw_deg == 0 && !p.flip_x && !p.flip_y;
+        out.shifted = wrap_unit(s.offset_x) != 0 || wrap_unit(s.offset_y) != 0;
+        return true;
+    }
+
+    // Art new to the cache is rasterised all at once, on several threads.
+    void prepare(const RenderList& list, const ViewTransform& t) {
+        std::vector<std::pair<std::string, ArtBox>> wanted;
+        for (const DrawItem& item : list.items) {
+            SpriteBox b;
+            if (item.kind == DrawItem::Kind::Sprite && sprite_box(item.sprite, t, b))
+                wanted.emplace_back(item.sprite.art, b.box);
+        }
+        cache->prepare(wanted);
+    }
+
     Plan plan_sprite(const DrawSprite& s, const ViewTransform& t) {
         Plan plan;
-        if (!(s.color.a > 0)) return plan;
-        const SpritePlacement p = place_sprite(s, t);
-        if (p.w < kSmallestDrawn || p.h < kSmallestDrawn || !may_touch_view(p, t.view)) return plan;
-        // Whole pixels, so a raster of the box's own size is copied without scaling.
-        const SDL_FRect dst{std::round(p.x), std::round(p.y), std::max(1.0f, std::round(p.w)),
-                            std::max(1.0f, std::round(p.h))};
-        ArtBox box{static_cast<int>(dst.w), static_cast<int>(dst.h)};
-        box.outline = s.outline;
-        if (s.tiled) {
-            box.tile_w = std::fabs(s.tile_width) * t.pixels_per_unit;
-            box.tile_h = std::fabs(s.tile_height) * t.pixels_per_unit;
-        }
-        const bool upright = p.angle_cw_deg == 0 && !p.flip_x && !p.flip_y;
-        const bool shifted = wrap_unit(s.offset_x) != 0 || wrap_unit(s.offset_y) != 0;
+        SpriteBox b;
+        if (!sprite_box(s, t, b)) return plan;
+        const SpritePlacement& p = b.p;
+        const SDL_FRect& dst = b.dst;
+        const ArtBox& box = b.box;
+        const bool upright = b.upright, shifted = b.shifted;
         if (!upright && turns_slowly && !shifted) {
             const CachedTexture tex = cache->turned(s.art, box, p.angle_cw_deg, p.flip_x, p.flip_y);
             if (tex.texture) {
@@ -394,10 +431,12 @@ struct Window::Impl {
     void paint(const PixelBox& box, const ViewRect& view) {
         const SDL_Rect clip{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
         SDL_RenderSetClipRect(renderer, &clip);
-        if (sky) {
-            const SDL_Rect from{box.x0 - view.x, box.y0 - view.y, clip.w, clip.h};
-            SDL_RenderCopy(renderer, sky, &from, &clip);
-        }
+        if (sky)
+            for (int x = box.x0; x < box.x1; x += kSkyStrip) {
+                const int w = std::min(kSkyStrip, box.x1 - x);
+                const SDL_Rect from{0, box.y0 - view.y, w, clip.h}, to{x, box.y0, w, clip.h};
+                SDL_RenderCopy(renderer, sky, &from, &to);
+            }
         for (const Plan& plan : plans)
             if (plan.kind != Plan::Kind::None && overlap(plan.footprint.box, box)) run(plan);
         SDL_RenderSetClipRect(renderer, nullptr);
@@ -425,6 +464,7 @@ struct Window::Impl {
         view_transform = make_view_transform(list.camera, w, h);
         const ViewTransform& t = view_transform;
         if (update_sky(list, t.view)) whole = true;
+        prepare(list, t);
 
         std::vector<Plan> now;
         std::vector<std::uint64_t> now_keys;
@@ -502,6 +542,13 @@ Window& Window::operator=(Window&&) noexcept = default;
 
 bool Window::open(const WindowOptions& options, std::string& error) {
     close();
+#ifdef __GLIBC__
+    // Rasters of a whole screen come and go while a scene starts. Left to itself the C library
+    // maps each one afresh and unmaps it when freed, and the kernel then clears and maps
+    // every page again; kept in the heap, the next raster reuses the same pages.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
     if (!impl_) impl_ = std::make_unique<Impl>();
     // Touches are read as touches; a mouse must not pretend to be a finger as well.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
