@@ -608,6 +608,7 @@ bool Window::minimized() const {
 }
 
 bool Window::wait_while_minimized() {
+    if (minimized() && impl_) impl_->kept = false; // the pixels may not survive it
     SDL_Event e;
     while (minimized()) {
         if (!SDL_WaitEvent(&e)) return true;
