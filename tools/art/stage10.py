@@ -463,50 +463,45 @@ def front_motif(kind, x, base, top):
     return "", 40
 
 
-def front_svg(style, w=None, h=None, gap=True):
+def front_svg(style):
+    """The front garden along the house's foot: a soil strip, the path to the door, and the
+    style's motifs on either side of the path."""
     kind = FRONTS[style]
-    w = w or FRONT[2] * PPU
-    h = h or FRONT[3] * PPU
+    w, h = FRONT[2] * PPU, FRONT[3] * PPU
     base, top = h - 12, 12
-    out = []
-    # a strip of soil along the foot
-    out.append('<rect x="2.5" y="%s" width="%s" height="%s" rx="9" fill="#C9955C" stroke="%s" '
-               'stroke-width="5"/>' % (f(h - 26), f(w - 5), f(23.5), OUTLINE))
-    gx0 = gx1 = -1
-    if gap:
-        left = FRONT[0] - FRONT[2] / 2
-        gx0 = (DOOR_GAP[0] - left) * PPU
-        gx1 = (DOOR_GAP[1] - left) * PPU
-        out.append('<rect x="%s" y="%s" width="%s" height="%s" fill="#D9C09A" stroke="%s" '
-                   'stroke-width="4"/>' % (f(gx0), f(h - 26), f(gx1 - gx0), f(23.5), OUTLINE))
-    if kind != "soil":
-        fence = kind in ("white_fence", "blue_fence")
-        x = 14
-        rails = []
-        while x < w - 20:
-            s, mw = front_motif(kind, x, base, top)
-            if gap and x + mw > gx0 and x < gx1:
-                x = gx1 + 8
-                continue
-            if x + mw > w - 8:
-                break
-            rails.append(x)
-            out.append(s)
-            x += mw + (6 if fence else 14)
-        if fence:
-            fill = "#FFFFFF" if kind == "white_fence" else "#5B8BE8"
-            runs, start, prev = [], rails[0], rails[0]
-            for r in rails[1:]:
-                if r - prev > 60:
-                    runs.append((start, prev + 26))
-                    start = r
-                prev = r
-            runs.append((start, prev + 26))
-            rail_svg = "".join(
-                '<rect x="%s" y="%s" width="%s" height="10" rx="4" fill="%s" stroke="%s" '
-                'stroke-width="3.5"/>' % (f(a - 4), f(yy), f(b - a + 8), fill, OUTLINE)
-                for a, b in runs for yy in (top + 26, base - 26))
-            out.insert(1, rail_svg)
+    left = FRONT[0] - FRONT[2] / 2
+    gx0, gx1 = (DOOR_GAP[0] - left) * PPU, (DOOR_GAP[1] - left) * PPU
+    out = ['<rect x="2.5" y="%s" width="%s" height="23.5" rx="9" fill="#C9955C" stroke="%s" '
+           'stroke-width="5"/>' % (f(h - 26), f(w - 5), OUTLINE),
+           '<rect x="%s" y="%s" width="%s" height="23.5" fill="#D9C09A" stroke="%s" '
+           'stroke-width="4"/>' % (f(gx0), f(h - 26), f(gx1 - gx0), OUTLINE)]
+    fence = kind in ("white_fence", "blue_fence")
+    x = 14
+    placed = []
+    while x < w - 20:
+        motif, mw = front_motif(kind, x, base, top)
+        if x + mw > gx0 and x < gx1:
+            x = gx1 + 8
+            continue
+        if x + mw > w - 8:
+            break
+        placed.append(x)
+        out.append(motif)
+        x += mw + (6 if fence else 14)
+    if fence:
+        # the rails run behind the pickets, broken at the path
+        fill = "#FFFFFF" if kind == "white_fence" else "#5B8BE8"
+        runs, start, prev = [], placed[0], placed[0]
+        for r in placed[1:]:
+            if r - prev > 60:
+                runs.append((start, prev + 26))
+                start = r
+            prev = r
+        runs.append((start, prev + 26))
+        out.insert(2, "".join(
+            '<rect x="%s" y="%s" width="%s" height="10" rx="4" fill="%s" stroke="%s" '
+            'stroke-width="3.5"/>' % (f(a - 4), f(yy), f(b - a + 8), fill, OUTLINE)
+            for a, b in runs for yy in (top + 26, base - 26)))
     return svg(w, h, "\n".join(out))
 
 
