@@ -2,6 +2,7 @@
 // truck, it drives off, "Next" asks for stage 2.
 #include "platform/sdl/png_file.h"
 #include "tests/support/run_game.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -212,10 +213,11 @@ TEST(Stage1, BackingInTheTruckCrushesBothClodsOnTheRoad) {
 
 TEST(Stage1Window, TheLoadedTruckLeavingIsDrawn) {
     // The last frame at 12.36 s: the truck, its three loads on, rushes off to the left.
-    const std::string png = ::testing::TempDir() + "stage1-leaving.png";
+    const std::string png = temp_file("stage1-leaving.png");
     const GameRun run = run_game(
         four_taps(),
-        {"--scene", "1", "--fast", "--seconds", "12.36", "--size", "600x400", "--screenshot", png}, false);
+        {"--scene", "1", "--fast", "--seconds", "12.36", "--size", "600x400", "--screenshot", png},
+        false);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto image = sdl::read_png(png);
     ASSERT_TRUE(image) << "no screenshot";

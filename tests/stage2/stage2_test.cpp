@@ -2,6 +2,7 @@
 // hammer cycles, four sides of string, then "Next" asks for stage 3.
 #include "platform/sdl/png_file.h"
 #include "tests/support/run_game.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -305,9 +306,9 @@ TEST(Stage2, TheSpoolReleasedOutsideItsZoneShowsTheArrowAtTheHammersPoint) {
 TEST(Stage2Window, TheStrungPlotIsDrawn) {
     // The last frame before "Next" is tapped: four pegs with an orange string between them.
     std::string strung = play_until("strung");
-    const std::string png = ::testing::TempDir() + "stage2-strung.png";
-    const GameRun run =
-        run_game(strung, {"--scene", "2", "--fast", "--size", "600x400", "--screenshot", png}, false);
+    const std::string png = temp_file("stage2-strung.png");
+    const GameRun run = run_game(
+        strung, {"--scene", "2", "--fast", "--size", "600x400", "--screenshot", png}, false);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto image = sdl::read_png(png);
     ASSERT_TRUE(image) << "no screenshot";

@@ -2,6 +2,7 @@
 // play script, and runs that branch off the script to try what a player may get wrong.
 #include "platform/sdl/png_file.h"
 #include "tests/support/run_game.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -400,7 +401,7 @@ TEST(Stage3, TheBucketInAnotherPoursZoneDoesNotSnap) {
 // ------------------------------------------------------------------ the window
 
 TEST(Stage3Window, FinishedStageDrawsTheFramedPlot) {
-    const std::string png = ::testing::TempDir() + "stage3-finished.png";
+    const std::string png = temp_file("stage3-finished.png");
     const GameRun run =
         run_game(play_until("tap-on next"),
                  {"--scene", "3", "--fast", "--size", "600x400", "--screenshot", png}, false);

@@ -1,6 +1,7 @@
 // Stage 4 played through by the real game, headless and in a (dummy) window.
 #include "platform/sdl/png_file.h"
 #include "tests/support/run_game.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -76,9 +77,9 @@ TEST(Stage4, PartsWaitWhileTheNextPieceFliesIn) {
 }
 
 TEST(Stage4Window, FinishedStageRendersAWalledHouse) {
-    const std::string png = ::testing::TempDir() + "stage4-finished.png";
-    const GameRun run =
-        run_game(play_script(), {"--scene", "4", "--fast", "--size", "600x400", "--screenshot", png}, false);
+    const std::string png = temp_file("stage4-finished.png");
+    const GameRun run = run_game(
+        play_script(), {"--scene", "4", "--fast", "--size", "600x400", "--screenshot", png}, false);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto image = sdl::read_png(png);
     ASSERT_TRUE(image) << "no screenshot";

@@ -2,6 +2,7 @@
 // dragged onto the mixer and poured, the mixer run, then "next" asks for stage 6.
 #include "platform/sdl/png_file.h"
 #include "tests/support/run_game.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -305,7 +306,7 @@ TEST(Stage5, TheSackCannotBeDraggedBeforeItsTopHasFlownOff) {
 }
 
 TEST(Stage5Window, FinishedStageDrawsTheMixerInFrontOfTheWalls) {
-    const std::string png = ::testing::TempDir() + "stage5-finished.png";
+    const std::string png = temp_file("stage5-finished.png");
     // Up to the tap on "next": the picture is of this stage, whatever comes after it.
     const std::string all = play_script(), finished = all.substr(0, all.find("tap-on next"));
     ASSERT_LT(finished.size(), all.size());

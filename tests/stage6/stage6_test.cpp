@@ -2,6 +2,7 @@
 // layer, the tool spreads it, the roof sets, "next" asks for stage 7.
 #include "platform/sdl/png_file.h"
 #include "tests/support/run_game.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -325,7 +326,7 @@ TEST(Stage6Window, FinishedStageDrawsTheSlabOnTheWalls) {
     // The band over the wall tops shows the back wall's bricks at the start and grey concrete
     // at the end; below it the front wall still shows bricks.
     const auto shoot = [](const std::string& script, const std::string& name) {
-        const std::string png = ::testing::TempDir() + name;
+        const std::string png = temp_file(name);
         const GameRun run = run_game(
             script, {"--scene", "6", "--fast", "--size", "600x400", "--screenshot", png}, false);
         EXPECT_EQ(run.status, 0) << run.output;

@@ -2,6 +2,7 @@
 // roof is steered onto the house with the arrow buttons, the crane drives off, "Next".
 #include "platform/sdl/png_file.h"
 #include "tests/support/run_game.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST(Stage7, TheArrowKeysSteerTheHookLikeTheButtons) {
 }
 
 TEST(Stage7Window, FinishedStageDrawsTheRoofOnTheHouse) {
-    const std::string png = ::testing::TempDir() + "stage7-finished.png";
+    const std::string png = temp_file("stage7-finished.png");
     std::string script = play_script();
     script = script.substr(0, script.rfind("tap-on Next")); // the finished stage, still on show
     const GameRun run = run_game(

@@ -2,6 +2,7 @@
 // onto the slab, then the roof steered onto the upper floor with the crane, then "Next".
 #include "platform/sdl/png_file.h"
 #include "tests/support/run_game.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ TEST(Stage8, ATouchOnTheHintArrowTakesTheWaitingWall) {
 }
 
 TEST(Stage8Window, FinishedStageDrawsTheRoofOnTheUpperFloor) {
-    const std::string png = ::testing::TempDir() + "stage8-finished.png";
+    const std::string png = temp_file("stage8-finished.png");
     std::string script = play_script();
     script = script.substr(0, script.rfind("tap-on Next")); // the finished stage, still on show
     const GameRun run = run_game(

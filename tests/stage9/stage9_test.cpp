@@ -2,6 +2,7 @@
 // strips, four coats rubbed on, four windows and the door, then "next" asks for stage 10.
 #include "platform/sdl/png_file.h"
 #include "tests/support/run_game.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -380,8 +381,7 @@ TEST(Stage9, NextDoesNothingUntilItHasComeIn) {
 
 TEST(Stage9Window, FinishedStageDrawsTheCoatedHouseWithWindowsAndDoor) {
     // Named by the process, so runs in other checkouts do not share it.
-    const std::string png =
-        ::testing::TempDir() + "stage9-finished-" + std::to_string(::getpid()) + ".png";
+    const std::string png = temp_file("stage9-finished.png");
     // Up to the press of "next", which would show stage 10.
     const GameRun run =
         run_game(play_until("next") + "wait 0.5\n",
