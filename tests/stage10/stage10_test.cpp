@@ -306,6 +306,73 @@ INSTANTIATE_TEST_SUITE_P(
                  4, "Cmt4", "D6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// How long each phase's "next" button takes to fly in, and its bars to change over.
+struct Timing {
+    const char* phase; // the play script's section that starts the phase
+    int advancing;
+    const char* next;
+    double fly_in;
+    const char* bar_out;
+    const char* bar_in; // empty after phase 5: its bar only leaves
+    double change;
+};
+
+void PrintTo(const Timing& c, std::ostream* os) { *os << c.next; }
+
+class Stage10Times : public ::testing::TestWithParam<Timing> {};
+
+double x_of(const json& dump) { return dump["world"][0].get<double>(); }
+double t_of(const json& e) { return e["t"].get<double>(); }
+
+TEST_P(Stage10Times, NextButtonsAndBarsMoveInTheirTimes) {
+    // Each is caught halfway: its x then tells how far its tween has come, against the time
+    // since the step that started it.
+    const Timing& c = GetParam();
+    std::ostringstream body;
+    body << "tap-on Btn" << c.advancing << "\nwait " << 0.5 + c.fly_in / 2 << "\ndump " << c.next
+         << "\nwait " << c.fly_in / 2 + 0.3 << "\ntap-on " << c.next << "\nwait " << c.change / 2
+         << "\ndump " << c.bar_out << "\n";
+    if (*c.bar_in) body << "dump " << c.bar_in << "\n";
+    const GameRun run = play(play_until(c.phase) + body.str());
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    // The last two clicks: the advancing option, then the "next" button.
+    std::vector<long> clicks;
+    for (long i = 0; i < static_cast<long>(run.trace.size()); ++i)
+        if (run.trace[i].value("type", "") == "sound" && run.trace[i]["name"] == "click")
+            clicks.push_back(i);
+    ASSERT_GE(clicks.size(), 2u);
+    const double picked = t_of(run.trace[clicks[clicks.size() - 2]]);
+    const double pressed = t_of(run.trace[clicks.back()]);
+    const double frame = 1.0 / 60;
+
+    const auto next = dumps(run, c.next);
+    ASSERT_EQ(next.size(), 1u);
+    const double flown = (t_of(next[0]) - picked - 0.5) / c.fly_in;
+    EXPECT_NEAR(x_of(next[0]), 5.8 + (4.24 - 5.8) * flown, 1.56 * 1.5 * frame / c.fly_in);
+
+    const double changed = (t_of(dumps(run, c.bar_out)[0]) - pressed) / c.change;
+    ASSERT_GT(changed, 0.3);
+    ASSERT_LT(changed, 0.7);
+    const auto out = dumps(run, c.bar_out);
+    EXPECT_NEAR(x_of(out[0]), -4.15 + (-10.77 + 4.15) * changed, 6.62 * 1.5 * frame / c.change);
+    if (*c.bar_in) {
+        const auto in = dumps(run, c.bar_in)[0];
+        // It rises from below the view to its place.
+        EXPECT_NEAR(in["world"][1].get<double>(), -7.5 + (0.34 + 7.5) * changed,
+                    7.84 * 1.5 * frame / c.change);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, Stage10Times,
+                         ::testing::Values(Timing{"phase 1", 1, "nextBar", 1, "Bar", "Bar2", 2},
+                                           Timing{"phase 2", 8, "Next2", 1, "Bar2", "Bar3", 1},
+                                           Timing{"phase 3", 13, "Next2ndLast", 2, "Bar3", "Bar4",
+                                                  1},
+                                           Timing{"phase 4", 19, "Nxt", 2, "Bar4", "Bar5", 2},
+                                           Timing{"phase 5", 25, "NL", 2, "Bar5", "", 1}),
+                         [](const auto& info) { return std::string(info.param.next); });
+
 TEST(Stage10, PhaseButtonsJoinTheirBarAndLeaveWithIt) {
     // Phase 1 is left with the second page showing; phase 3 without turning its page, so its
     // hidden second page leaves too.
