@@ -511,5 +511,27 @@ TEST(WindowLife, ClosedOrNeverOpenedWindowIsHarmless) {
     w.close();
 }
 
+// A sprite drawn as an outline (the marker of a part's place) shows only a white line around
+// its picture's shape, and a faint wash inside through which the sky still shows.
+TEST_F(WindowDraw, AnOutlineShowsTheShapesEdgeNotItsPicture) {
+    const Image sky = frame(scene({}));
+    DrawItem marker = quadrants(0, 0, 2, 2);
+    marker.sprite.outline = true;
+    const Image img = frame(scene({marker}));
+    const std::uint32_t white = 0xFFFFFF;
+    for (const auto& [x, y] : {std::pair{-0.98f, 0.5f}, {0.98f, -0.5f}, {0.5f, 0.98f}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        EXPECT_TRUE(colour_at(img, px(x), py(y), white, 20)) << "the line along the edge";
+    }
+    // Inside: not the picture's red, but the sky a little whitened.
+    const float ix = px(-0.5f), iy = py(0.5f);
+    EXPECT_FALSE(colour_at(img, ix, iy, kRed, 60));
+    const std::uint32_t under = sky.at(static_cast<int>(ix), static_cast<int>(iy));
+    EXPECT_GT(red_of(img.at(static_cast<int>(ix), static_cast<int>(iy))), red_of(under));
+    EXPECT_TRUE(colour_at(img, px(1.2f), py(0),
+                          sky.at(static_cast<int>(px(1.2f)), static_cast<int>(py(0))), 2))
+        << "nothing outside the shape";
+}
+
 } // namespace
 } // namespace lm::sdl
