@@ -278,12 +278,14 @@ void Engine::run_input() {
     std::vector<PointerEvent> events;
     events.swap(pointer_queue_);
     bool pressed_now = false;
+    bool moved = false; // the held pointer moved since the last drag was delivered
     for (const PointerEvent& e : events) {
         switch (e.kind) {
         case PointerEvent::Kind::Down: {
             pointer_ = e.at;
             pointer_down_ = true;
             pressed_now = true;
+            moved = false;
             GameObject* hit = pick(e.at);
             if (hit && key_button_ && hit->get<TouchButton>()) hit = nullptr; // a key holds one
             held_ = hit ? hit->id() : 0;
@@ -295,10 +297,16 @@ void Engine::run_input() {
         }
         case PointerEvent::Kind::Move:
             pointer_ = e.at;
+            moved = moved || pointer_down_;
             break;
         case PointerEvent::Kind::Up: {
-            pointer_down_ = false;
             GameObject* obj = world_.by_id(held_);
+            // The finger moved and lifted within one frame: the held object first follows it
+            // to where it was lifted, as a drag of the next frame would have, so a part let go
+            // over its place lands there rather than where the last frame left it.
+            if (obj && moved) drag(*obj);
+            moved = false;
+            pointer_down_ = false;
             held_ = 0;
             if (!obj) break;
             for (Component* c : live_components(*obj))
@@ -310,12 +318,13 @@ void Engine::run_input() {
     }
     run_keys();
     if (pointer_down_ && !pressed_now) {
-        if (GameObject* obj = world_.by_id(held_)) {
-            for (Component* c : live_components(*obj))
-                if (!c->removed())
-                    guard("drag of \"" + obj->name() + "\"", [c] { c->on_pointer_drag(); });
-        }
+        if (GameObject* obj = world_.by_id(held_)) drag(*obj);
     }
+}
+
+void Engine::drag(GameObject& obj) {
+    for (Component* c : live_components(obj))
+        if (!c->removed()) guard("drag of \"" + obj.name() + "\"", [c] { c->on_pointer_drag(); });
 }
 
 void Engine::key_down(std::string_view key) { key_queue_.push_back({true, std::string(key)}); }

@@ -6,6 +6,7 @@
 //      the new scene's objects are made and their components' awake hooks run;
 //   2. start hooks of components that have not started yet;
 //   3. input: queued pointer presses, moves and releases; then a drag event for the held object;
+//      a release that follows moves of the same frame gets a drag event of its own first;
 //   4. per-frame update hooks;
 //   5. timed sequences whose wait is over, then delayed calls that fall due;
 //   6. tweens, then the completion steps of the tweens that finished; a tween advances from the
@@ -164,6 +165,7 @@ class Engine {
     void do_load(int index);
     void run_starts();
     void run_input();
+    void drag(GameObject& held); // one drag event to every live component of the held object
     void run_keys();
     bool holds_touch_button() const;
     void run_updates();

@@ -102,6 +102,40 @@ TEST_F(WallsFixture, DragThroughTheZoneDropsAtTheFirstFrameInsideAndStaysPut) {
     expect_at(obj("wall"), {0.01319f, -1.171f, 0});
 }
 
+// A quick hand moves and lifts within one frame (a mouse flick, a finger lifted while still
+// sliding): the part is judged where the finger was lifted, not where the last frame left it.
+TEST_F(WallsFixture, AFingerLiftedInTheFrameItMovesIsJudgedWhereItWasLifted) {
+    struct Case {
+        const char* what;
+        Vec2 lifted_at;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"lifted on the zone's edge", {0.1223f, 0.12f}, false},
+        {"lifted outside the zone", {2.0f, 2.0f}, false},
+        {"lifted inside the zone", {0.1223f, 0.0f}, true}, // last: the part is placed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        press(0.1223f, 0.8f);
+        drag_to(0.1223f, 1.5f); // held above the zone for a frame
+        rec.events.clear();
+        engine.pointer_move(c.lifted_at);
+        release(); // the move and the lift in the same frame
+        if (c.dropped) {
+            expect_at(obj("wall"), {0.01319f, -1.171f, 0});
+            EXPECT_EQ(rec.count("play tsk"), 1);
+            EXPECT_EQ(obj("wall").get<game::Scene4Drag>(), nullptr);
+            EXPECT_EQ(obj("Arrow").get<Sprite>()->color, kHidden) << "no release frame after it";
+        } else {
+            expect_at(obj("wall"), {0.1223f, 0.8f, 0});
+            EXPECT_EQ(rec.count("play tsk"), 0);
+            EXPECT_NE(obj("wall").get<game::Scene4Drag>(), nullptr);
+            expect_at(obj("Arrow"), {0.14f, 2.24f, 0});
+        }
+    }
+}
+
 TEST_F(WallsFixture, AllSixPiecesThenNextAsksForStage5) {
     struct Drop {
         const char* part;

@@ -59,9 +59,60 @@ TEST_F(EngineTest, DragsComeEveryFrameWhileHeldAndTheReleaseGoesToThePressedObje
     engine.pointer_up(); // over the slot
     frames();
     frames(2);
+    // The move in the frame of the release is a drag of its own, just before the release.
     EXPECT_EQ(journal, (Journal{"part down", "part drag", "part drag", "part drag", "part drag",
-                                "part up"}));
+                                "part drag", "part up"}));
     EXPECT_EQ(engine.held_object(), nullptr);
+}
+
+// Notes where the pointer is at each drag and at the release.
+class PointerNotes final : public Component {
+  public:
+    static constexpr std::string_view kType = "PointerNotes";
+    std::string_view type_name() const override { return kType; }
+    explicit PointerNotes(std::vector<std::string>* out) : out_(out) {}
+    void on_pointer_drag() override { note("drag"); }
+    void on_pointer_up() override { note("up"); }
+
+  private:
+    void note(const char* what) {
+        const Vec2 p = engine().pointer();
+        out_->push_back(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
+                        std::to_string(static_cast<int>(p.y)));
+    }
+    std::vector<std::string>* out_;
+};
+
+TEST_F(EngineTest, AMoveInTheFrameOfTheReleaseIsDraggedToBeforeTheRelease) {
+    std::vector<std::string> notes;
+    brick("part", {0, 0, 0}).add<PointerNotes>(&notes);
+    frames();
+    struct Case {
+        const char* what;
+        std::vector<Vec2> moves; // in the frame of the release, after a frame held at 0,0
+        bool pressed_in_that_frame;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"held still, then lifted", {}, false, {"drag 0,0", "up 0,0"}},
+        {"moved and lifted", {{3, 0}}, false, {"drag 0,0", "drag 3,0", "up 3,0"}},
+        {"moved twice and lifted: one drag, to the last point",
+         {{2, 0}, {4, 1}},
+         false,
+         {"drag 0,0", "drag 4,1", "up 4,1"}},
+        {"pressed, moved and lifted at once", {{5, 2}}, true, {"drag 5,2", "up 5,2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        notes.clear();
+        engine.pointer_down({0, 0});
+        if (!c.pressed_in_that_frame) frames(2); // the press, then one drag held still
+        for (Vec2 m : c.moves)
+            engine.pointer_move(m);
+        engine.pointer_up();
+        frames(2);
+        EXPECT_EQ(notes, c.notes);
+    }
 }
 
 class ButtonTest : public EngineTest {
