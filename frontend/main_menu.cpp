@@ -58,7 +58,7 @@ void MainMenu::start() {
     engine().camera().fullscreen = false;
     if (engine().platform().set_fullscreen) engine().platform().set_fullscreen(false);
     check = true;
-    MobAdsNetwork& glue = ads(engine());
+    MobAdsNetwork& glue = ad_glue(engine());
     if (!glue.initialized) glue.InitializeAds();
     glue.showBanner();
     enable_button("play", true);

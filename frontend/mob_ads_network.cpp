@@ -2,7 +2,6 @@
 
 #include "ads/main_thread_queue.h"
 #include "engine/content/fields.h"
-#include "engine/core/fault.h"
 #include "engine/engine.h"
 #include "frontend/ad_runtime.h"
 #include "frontend/settings.h"
@@ -42,6 +41,7 @@ MobAdsNetwork::MobAdsNetwork()
 MobAdsNetwork::~MobAdsNetwork() {
     if (instance != this) return;
     instance = nullptr;
+    keep(nullptr);
     forget_sdk_objects();
 }
 
@@ -92,6 +92,7 @@ void MobAdsNetwork::awake() {
     if (s.interstitial_ids) InterstitialIds = *s.interstitial_ids;
     engine().keep_across_loads(object());
     instance = this;
+    keep(this);
 }
 
 void MobAdsNetwork::start() {
@@ -320,9 +321,9 @@ void MobAdsNetwork::OnSuccess(const ads::Reward&) {
 
 void MobAdsNetwork::RateUs() { engine().open_url("market://details?id=" + PackageName); }
 
-MobAdsNetwork& ads(Engine& engine) {
-    if (!MobAdsNetwork::instance) throw Fault("the MobAdsNetwork instance", engine.current_step());
-    return *MobAdsNetwork::instance;
+MobAdsNetwork& ad_glue(Engine& engine) {
+    // The glue is the only AdsService the run keeps.
+    return static_cast<MobAdsNetwork&>(ads(engine));
 }
 
 } // namespace lm::game

@@ -1,9 +1,9 @@
 #pragma once
 // The game's only link to the advertising SDK. One instance lives for the whole run (a copy
-// that a later load of the title makes removes itself); scenes reach it through
-// MobAdsNetwork::instance. It initialises the SDK once, keeps a banner, keeps one interstitial
-// loaded from a rotating list of units and a rewarded ad, and builds every request according
-// to the stored consent preference "ConsentSet".
+// that a later load of the title makes removes itself); stages reach it as the AdsService of
+// core/ads_service.h, the title through ad_glue. It initialises the SDK once, keeps a banner, keeps
+// one interstitial loaded from a rotating list of units and a rewarded ad, and builds every request
+// according to the stored consent preference "ConsentSet".
 //
 // The SDK calls back on its own thread; every handler here runs on the main thread, brought
 // over by the run's AdRuntime queue. Without a runtime (a test that only needs the instance)
@@ -12,6 +12,7 @@
 #include "ads/banner_view.h"
 #include "ads/interstitial_ad.h"
 #include "ads/rewarded_ad.h"
+#include "core/ads_service.h"
 #include "engine/core/component.h"
 #include "frontend/retry_backoff.h"
 
@@ -30,7 +31,7 @@ namespace lm::game {
 
 class AdRuntime;
 
-class MobAdsNetwork final : public Behaviour<MobAdsNetwork> {
+class MobAdsNetwork final : public Behaviour<MobAdsNetwork>, public AdsService {
   public:
     static constexpr std::string_view kType = "MobAdsNetwork";
     std::string_view type_name() const override { return kType; }
@@ -71,11 +72,11 @@ class MobAdsNetwork final : public Behaviour<MobAdsNetwork> {
     void InitializeAds();
     ads::AdRequest CreateAdRequest();
     void loadBanner();
-    void showBanner();
-    void HideBanner();
+    void showBanner() override;
+    void HideBanner() override;
     void LoadInterstitial(int id);
     void LoadInterstitial();
-    void ShowInterstitial();
+    void ShowInterstitial() override;
     void CreateAndLoadRewardedAd();
     void ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail);
     void RemoveRewardedEvents();
@@ -122,8 +123,8 @@ class MobAdsNetwork final : public Behaviour<MobAdsNetwork> {
     RetryBackoff rewarded_retry_;
 };
 
-// The kept instance. A caller that finds none stops at that call: this throws the Fault that
-// ends the running step.
-MobAdsNetwork& ads(Engine& engine);
+// The kept instance, for the title that also starts the SDK. A caller that finds none stops at
+// that call, as with ads(engine).
+MobAdsNetwork& ad_glue(Engine& engine);
 
 } // namespace lm::game

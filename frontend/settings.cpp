@@ -70,11 +70,6 @@ std::string env_or_empty(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-GameSettings& current() {
-    static GameSettings s;
-    return s;
-}
-
 } // namespace
 
 std::optional<GameSettings> parse_settings(std::string_view json_text, SettingsProblem& problem) {
@@ -160,8 +155,5 @@ std::optional<GameSettings> load_settings(const std::string& file,
     }
     return s;
 }
-
-const GameSettings& settings() { return current(); }
-void use_settings(GameSettings settings) { current() = std::move(settings); }
 
 } // namespace lm::game

@@ -3,29 +3,16 @@
 // its store page. They come from a settings file in the user's config directory
 // ($XDG_CONFIG_HOME/little-mason/settings.json), then from `--set key=value` on the command
 // line. What neither gives keeps its default: the offline SDK's test units, the interstitial
-// list of the scene, an empty package name, and the placeholder store page below.
+// list of the scene, an empty package name, and the placeholder store page of
+// core/game_settings.h, which holds the settings of the run.
+#include "core/game_settings.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace lm::game {
-
-// A placeholder until the game has a store listing; set "StorePage" for a release.
-inline constexpr std::string_view kDefaultStorePage = "https://example.org/little-mason";
-
-struct GameSettings {
-    std::optional<std::string> banner_id;                     // "BannerID"
-    std::optional<std::string> rewarded_video_id;             // "RewardedVideoId"
-    std::optional<std::string> package_name;                  // "PackageName"
-    std::optional<std::vector<std::string>> interstitial_ids; // "InterstitialIds"
-    std::optional<std::string> store_page;                    // "StorePage"
-
-    std::string store_page_or_default() const {
-        return store_page ? *store_page : std::string(kDefaultStorePage);
-    }
-    bool operator==(const GameSettings&) const = default;
-};
 
 struct SettingsProblem {
     std::string key; // empty when the file as a whole is at fault
@@ -49,9 +36,5 @@ std::string settings_file_path();
 std::optional<GameSettings> load_settings(const std::string& file,
                                           const std::vector<std::string>& assignments,
                                           std::vector<std::string>& warnings, std::string& error);
-
-// The settings of this run, set once at start-up; defaults until then.
-const GameSettings& settings();
-void use_settings(GameSettings settings);
 
 } // namespace lm::game

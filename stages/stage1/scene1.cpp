@@ -1,8 +1,8 @@
 #include "stages/stage1/scene1.h"
 
+#include "core/ads_service.h"
 #include "engine/content/fields.h"
 #include "engine/sprite/animator.h"
-#include "frontend/mob_ads_network.h"
 
 #include <array>
 #include <functional>

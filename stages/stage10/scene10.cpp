@@ -1,9 +1,9 @@
 #include "stages/stage10/scene10.h"
 
+#include "core/ads_service.h"
+#include "core/game_settings.h"
 #include "core/hint_arrow.h"
 #include "core/scene_order.h"
-#include "frontend/mob_ads_network.h"
-#include "frontend/settings.h"
 
 #include <array>
 #include <string>

@@ -1,9 +1,9 @@
 #include "stages/stage2/scene2.h"
 
+#include "core/ads_service.h"
 #include "core/game_manager.h"
 #include "core/hint_arrow.h"
 #include "engine/content/fields.h"
-#include "frontend/mob_ads_network.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 #include "stages/stage6/scene6.h"
 
+#include "core/ads_service.h"
 #include "core/hint_arrow.h"
 #include "engine/content/fields.h"
 #include "engine/sprite/sprite.h"
-#include "frontend/mob_ads_network.h"
 
 #include <algorithm>
 #include <cstdio>
