@@ -1,6 +1,9 @@
 // One tween update over many moving objects: our TweenSystem against tweeny doing the same
-// work (an elastic-out move of x and y per object, written into the object's local position).
-// Tweens are made once, before timing; each iteration is one 60 Hz frame.
+// work, an elastic-out move written into the object's local position. Two cases, each with the
+// same work on both sides: one eased value per tween (x only), and a move of x and y. Ours
+// eases a tween's progress once and places every axis from it; tweeny eases each of its
+// values, so the two-axis case costs it two easings. Tweens are made once, before timing;
+// each iteration is one 60 Hz frame.
 #include "engine/content/content.h"
 #include "engine/engine.h"
 #include "engine/tween/tween.h"
@@ -11,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -66,14 +70,14 @@ void report(benchmark::State& state, int count, Clock::duration timed) {
         std::chrono::duration<double, std::nano>(timed).count() / updated;
 }
 
-void ours(benchmark::State& state) {
+template <int Axes> void ours(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Scene scene(count);
     lm::TweenSystem tweens;
     for (int i = 0; i < count; ++i) {
         lm::TweenSpec plan;
         plan.kind = lm::TweenKind::Move;
-        plan.axes = lm::axis::XY;
+        plan.axes = Axes == 1 ? lm::axis::X : lm::axis::XY;
         plan.to = move_of(i).to;
         plan.duration = kOurDuration;
         plan.ease = lm::ease::out_elastic;
@@ -81,30 +85,44 @@ void ours(benchmark::State& state) {
         tweens.start(*scene.objects()[i], std::move(plan));
     }
     std::vector<lm::TweenCompletion> done;
+    // Each update is a frame of its own, as in the engine: a tween does not advance in the
+    // frame that started it.
+    std::uint64_t frame = 0;
     const auto start = Clock::now();
     for (auto _ : state) {
+        tweens.begin_frame(++frame);
         tweens.update(kFrame, done);
+        tweens.end_frame();
         done.clear();
     }
     const auto timed = Clock::now() - start;
     if (tweens.active_count() != static_cast<std::size_t>(count))
         state.SkipWithError("a tween finished during the run");
+    const lm::Vec3 at = scene.objects().back()->local_position();
+    if (at.x == move_of(count - 1).from.x) state.SkipWithError("the tweens did not move");
     report(state, count, timed);
     tweens.clear();
 }
 
-void tweeny_baseline(benchmark::State& state) {
+// tweeny's tween of one value (x) or of two (x and y).
+auto tweeny_move(const Move& m, std::integral_constant<int, 1>) {
+    return tweeny::from(m.from.x).to(m.to.x).during(kTweenyMs).via(tweeny::easing::elasticOut);
+}
+auto tweeny_move(const Move& m, std::integral_constant<int, 2>) {
+    return tweeny::from(m.from.x, m.from.y)
+        .to(m.to.x, m.to.y)
+        .during(kTweenyMs)
+        .via(tweeny::easing::elasticOut);
+}
+
+template <int Axes> void tweeny_baseline(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Scene scene(count);
-    std::vector<tweeny::tween<float, float>> tweens;
+    using Tween = decltype(tweeny_move(Move{}, std::integral_constant<int, Axes>{}));
+    std::vector<Tween> tweens;
     tweens.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const Move m = move_of(i);
-        tweens.push_back(tweeny::from(m.from.x, m.from.y)
-                             .to(m.to.x, m.to.y)
-                             .during(kTweenyMs)
-                             .via(tweeny::easing::elasticOut));
-    }
+    for (int i = 0; i < count; ++i)
+        tweens.push_back(tweeny_move(move_of(i), std::integral_constant<int, Axes>{}));
     const std::vector<lm::GameObject*>& objects = scene.objects();
     int steps = 0;
     Clock::duration rewinding{};
@@ -120,10 +138,14 @@ void tweeny_baseline(benchmark::State& state) {
             state.ResumeTiming();
         }
         for (int i = 0; i < count; ++i) {
-            const auto& v = tweens[i].step(kFrameMs);
             lm::Vec3 p = objects[i]->local_position();
-            p.x = v[0];
-            p.y = v[1];
+            if constexpr (Axes == 1) {
+                p.x = tweens[i].step(kFrameMs);
+            } else {
+                const auto& v = tweens[i].step(kFrameMs);
+                p.x = v[0];
+                p.y = v[1];
+            }
             objects[i]->set_local_position(p);
         }
     }
@@ -135,12 +157,20 @@ void tweeny_baseline(benchmark::State& state) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    // Registered by size so each pair prints next to each other.
+    // Registered by case and size so each pair prints next to each other.
     for (const int count : {10'000, 100'000}) {
-        benchmark::RegisterBenchmark("tween_update/ours", ours)
+        benchmark::RegisterBenchmark("tween_update/1_axis/ours", ours<1>)
             ->Arg(count)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("tween_update/tweeny", tweeny_baseline)
+        benchmark::RegisterBenchmark("tween_update/1_axis/tweeny", tweeny_baseline<1>)
+            ->Arg(count)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    for (const int count : {10'000, 100'000}) {
+        benchmark::RegisterBenchmark("tween_update/2_axes/ours", ours<2>)
+            ->Arg(count)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("tween_update/2_axes/tweeny", tweeny_baseline<2>)
             ->Arg(count)
             ->Unit(benchmark::kMicrosecond);
     }
