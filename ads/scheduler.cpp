@@ -38,9 +38,12 @@ Scheduler::Scheduler(std::shared_ptr<Clock> clock)
     : clock_(std::move(clock)), manual_(dynamic_cast<ManualClock*>(clock_.get())) {
     if (manual_) {
         listener_ = manual_->listen([this] {
-            // Taking the lock orders the wake after the thread's last look at the clock.
+            // Taking the lock orders the wake after the thread's last look at the clock. A
+            // thread with nothing due sleeps on: waking it every frame for nothing made two
+            // thread switches a frame the biggest cost of a headless run.
             std::lock_guard lock(mutex_);
-            wake_.notify_all();
+            if (!tasks_.empty() && tasks_.begin()->first.first <= clock_->now().count())
+                wake_.notify_all();
         });
     }
     thread_ = std::thread([this] { run(); });
@@ -73,6 +76,7 @@ void Scheduler::settle() {
     if (std::this_thread::get_id() == thread_.get_id()) return;
     std::unique_lock lock(mutex_);
     const Micros target = clock_->now();
+    if (idle_until(target)) return; // nothing due and nothing running: already settled
     wake_.notify_all();
     settled_.wait(lock, [&] { return stopping_ || idle_until(target); });
 }

@@ -348,7 +348,7 @@ void Engine::run_keys() {
             key_button_ = 0;
             if (!obj) continue;
             for (Component* c : live_components(*obj))
-                if (auto* b = dynamic_cast<TouchButton*>(c); b && !b->removed())
+                if (auto* b = component_cast<TouchButton>(c); b && !b->removed())
                     guard("key release on \"" + obj->name() + "\"", [b] { b->on_pointer_up(); });
             continue;
         }
@@ -417,11 +417,11 @@ void Engine::run_media() {
         if (obj->destroyed()) continue;
         for (const auto& c : obj->components()) {
             if (c->removed()) continue;
-            if (auto* a = dynamic_cast<AudioSource*>(c.get()))
+            if (auto* a = component_cast<AudioSource>(c.get()))
                 a->advance(delta_time_);
-            else if (auto* p = dynamic_cast<ParticleSystem*>(c.get()))
+            else if (auto* p = component_cast<ParticleSystem>(c.get()))
                 p->advance(delta_time_);
-            else if (auto* s = dynamic_cast<SpriteAnimator*>(c.get()))
+            else if (auto* s = component_cast<SpriteAnimator>(c.get()))
                 animators.push_back(s);
         }
     }

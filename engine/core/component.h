@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace lm {
 
@@ -78,5 +79,18 @@ template <class T, class Base = Component> class Behaviour : public Base {
         return false;
     }
 };
+
+// dynamic_cast for loops that run over every component every frame. A final class with a
+// type name is told by that name first: a short compare, where a failed dynamic_cast walks
+// the class tree comparing type names character by character (most of a headless frame).
+template <class T> T* component_cast(Component* c) {
+    if constexpr (std::is_final_v<T> && requires { T::kType; }) {
+        if (c->type_name() != T::kType) return nullptr;
+    }
+    return dynamic_cast<T*>(c);
+}
+template <class T> const T* component_cast(const Component* c) {
+    return component_cast<T>(const_cast<Component*>(c));
+}
 
 } // namespace lm

@@ -57,7 +57,7 @@ class GameObject {
     template <class T> T* get() const {
         for (const auto& c : components_)
             if (!c->removed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = component_cast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> T& require() const; // throws Fault when missing

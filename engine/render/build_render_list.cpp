@@ -99,7 +99,7 @@ void build_render_list(Engine& engine, RenderList& out) {
             Entry e{0, at.z, index, {}};
             e.item.id = (std::uint64_t{obj->id()} << 16) | slot;
             std::string_view material;
-            if (auto* t = dynamic_cast<TiledSprite*>(c.get())) {
+            if (auto* t = component_cast<TiledSprite>(c.get())) {
                 if (!t->def() || t->color.a <= 0) continue;
                 const float ppu = t->collection()->pixels_per_unit;
                 e.order = t->order;
@@ -117,12 +117,12 @@ void build_render_list(Engine& engine, RenderList& out) {
                     quad(*obj, s->def()->art, s->def()->size, s->def()->pivot, s->color);
                 e.item.sprite.outline = s->outline;
                 material = s->material_name();
-            } else if (auto* r = dynamic_cast<SpriteRenderer*>(c.get())) {
+            } else if (auto* r = component_cast<SpriteRenderer>(c.get())) {
                 if (r->color.a <= 0) continue;
                 e.order = r->order;
                 e.item.sprite = quad(*obj, r->art, r->size, r->pivot, r->color);
                 material = r->material_name();
-            } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
+            } else if (auto* p = component_cast<ParticleSystem>(c.get())) {
                 if (!p->is_playing()) continue;
                 const ParticleBurst* burst = nullptr;
                 try {
