@@ -1,4 +1,5 @@
-// little-mason: the game's executable, in a window or headless.
+// little-mason: the game's executable, headless or handing over to little-mason-window;
+// little-mason-window: the same with the window and the contact sheet.
 #include "app/game.h"
 #include "app/modes.h"
 #include "app/options.h"
@@ -24,8 +25,13 @@ int main(int argc, char** argv) {
         std::printf("little-mason %s\n", LM_VERSION);
         return 0;
     }
+#ifndef LM_WINDOW_PROGRAM
+    if (options->contact_sheet || !options->headless) return run_window_program(argv);
+#endif
     const std::string assets = options->assets ? *options->assets : find_asset_dir(argv[0]);
+#ifdef LM_WINDOW_PROGRAM
     if (options->contact_sheet) return run_contact_sheet_mode(*options, assets);
-    return options->headless ? run_headless_mode(*options, assets)
-                             : run_window_mode(*options, assets);
+    if (!options->headless) return run_window_mode(*options, assets);
+#endif
+    return run_headless_mode(*options, assets);
 }
