@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <thread>
 
@@ -99,6 +100,16 @@ class Screen {
                 std::fprintf(stderr, "little-mason: %s\n", error.c_str());
         }
         window_.present();
+        if (first_frame_ && std::getenv("LITTLE_MASON_REPORT_FIRST_FRAME")) {
+            // For timing the start: the monotonic clock is shared with the process that
+            // started this one.
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now().time_since_epoch());
+            std::printf("little-mason: first frame presented at %lld ns\n",
+                        static_cast<long long>(ns.count()));
+            std::fflush(stdout);
+        }
+        first_frame_ = false;
     }
 
   private:
@@ -113,6 +124,7 @@ class Screen {
     Overlays& overlays_;
     RenderList list_;
     bool screenshot_wanted_ = false;
+    bool first_frame_ = true;
     int shots_ = 0;
 };
 

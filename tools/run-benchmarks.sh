@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (build-bench/) and runs them: tween updates (ours against
-# tweeny), one engine frame of 1,000 objects, and stage 4 in the SDL window (frame time against
-# a bare SDL loop, and start-up to the first presented frame). Ends with a short summary.
-# Arguments go to bench_window (e.g. --frames 1200 --starts 9).
+# tweeny, one eased value and a two-axis move), one engine frame of 1,000 objects, and the game
+# itself (window frames of every scripted scene against a bare SDL loop, start-up against a
+# bare SDL program, the whole game headless against real time). Ends with one table of every
+# figure and ratio; each pair in it was measured side by side in the same run.
+# Arguments go to bench_window (e.g. --rounds 5 --starts 15).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,33 +13,44 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLM_BUILD_BENCH=ON >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target bench_tween bench_frame bench_window
+cmake --build "$build_dir" -j "${LM_JOBS:-6}" --target bench_tween bench_frame bench_window
 
 bench="$build_dir/bench"
-echo "== tween update: ours against tweeny"
-"$bench/bench_tween" --benchmark_color=false | tee "$out/tween.txt"
+echo "== tween update: ours against tweeny (5 repetitions)"
+"$bench/bench_tween" --benchmark_color=false --benchmark_repetitions=5 | tee "$out/tween.txt"
 echo
-echo "== one engine frame"
-"$bench/bench_frame" --benchmark_color=false | tee "$out/frame.txt"
+echo "== one engine frame (5 repetitions)"
+"$bench/bench_frame" --benchmark_color=false --benchmark_repetitions=5 | tee "$out/frame.txt"
 echo
-echo "== stage 4 in the SDL window"
-"$bench/bench_window" "$@" | tee "$out/window.txt"
+echo "== the game: window frames, start-up, headless"
+"$bench/bench_window" "$@" | tee "$out/window.txt" | grep -v '^row|'
 
-# The n-th number (1-based) on the first line that matches the pattern.
-figure() { grep -m1 -E "$2" "$out/$1" | grep -oE '[0-9]+(\.[0-9]+)?' | sed -n "${3}p"; }
-ns_per_tween() { grep -m1 "^tween_update/$1/$2 " "$out/tween.txt" | sed -E 's/.*ns_per_tween=([0-9.]+).*/\1/'; }
+# Median, min and max of ns_per_tween over the repetitions of one benchmark.
+tween_stats() {
+  grep -E "^tween_update/$1/$2 " "$out/tween.txt" | sed -E 's/.*ns_per_tween=([0-9.]+).*/\1/' |
+    sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+
+{
+  echo "figure|ours|yardstick|ratio|spread"
+  for case in 1_axis 2_axes; do
+    for n in 10000 100000; do
+      read -r om omin omax < <(tween_stats "$case/ours" "$n")
+      read -r tm tmin tmax < <(tween_stats "$case/tweeny" "$n")
+      awk -v c="${case/_/ }" -v n="$n" -v om="$om" -v omin="$omin" -v omax="$omax" \
+        -v tm="$tm" -v tmin="$tmin" -v tmax="$tmax" 'BEGIN {
+        printf "tween update, %s, %d tweens (tweeny / ours)|%.2f ns|%.2f ns tweeny|%.2f|%.2f-%.2f\n",
+          c, n, om, tm, tm / om, tmin / omax, tmax / omin }'
+    done
+  done
+  unit=$(grep -m1 -E '^engine_frame/' "$out/frame.txt" | awk '{ print $3 }')
+  grep -E '^engine_frame/[^ ]+ ' "$out/frame.txt" | grep -vE '_(mean|median|stddev|cv) ' |
+    awk '{ print $2 }' | sort -g | awk -v u="$unit" '{ v[NR] = $1 } END {
+      printf "engine frame, 1,000 objects|%.1f %s|||%.1f-%.1f %s\n", v[int((NR + 1) / 2)], u, v[1], v[NR], u }'
+  grep '^row|' "$out/window.txt" | cut -d'|' -f2-
+} >"$out/table.txt"
 
 echo
-echo "== summary"
-for n in 10000 100000; do
-  ours=$(ns_per_tween ours "$n")
-  theirs=$(ns_per_tween tweeny "$n")
-  awk -v n="$n" -v o="$ours" -v t="$theirs" 'BEGIN {
-    printf "tween update, %6d tweens: ours %6.1f ns, tweeny %6.1f ns per tween (%s, %.2fx)\n",
-      n, o, t, (o < t ? "ours faster" : "OURS SLOWER"), t / o }'
-done
-frame_line=$(grep -m1 '^engine_frame/' "$out/frame.txt")
-echo "engine frame, 1,000 objects: $(awk '{print $2, $3}' <<<"$frame_line") per frame"
-echo "window 1920x1280, software:  stage 4 $(figure window.txt 'stage 4 running' 2) ms," \
-  "bare SDL $(figure window.txt 'bare SDL' 1) ms per frame, ratio $(figure window.txt '^  ratio' 2)"
-echo "start-up to first present:   median $(figure window.txt '^start-up' 2) ms"
+echo "== summary (ratios: ours against the yardstick, below 1 is faster; the tween rows are"
+echo "   tweeny's time over ours, and the headless row is game time over wall time)"
+column -t -s '|' "$out/table.txt"

@@ -188,6 +188,7 @@ struct Window::Impl {
     std::unordered_map<std::uint64_t, std::size_t> index_of; // key -> place in plans
     ViewTransform view_transform;
     int out_w = 0, out_h = 0;
+    long long painted = 0; // by the last draw
 
     ~Impl() { shut(); }
 
@@ -443,6 +444,7 @@ struct Window::Impl {
     }
 
     void paint_all() {
+        painted = static_cast<long long>(out_w) * out_h;
         const ViewRect& view = view_transform.view;
         paint({view.x, view.y, view.x + view.w, view.y + view.h}, view);
         draw_bars(sky_top, view, out_w, out_h);
@@ -530,6 +532,7 @@ struct Window::Impl {
             paint_all();
             return;
         }
+        painted = area;
         for (const PixelBox& b : boxes)
             paint(b, v);
     }
@@ -666,6 +669,8 @@ bool Window::save_png(const std::string& path, std::string& error) {
     const Image image = capture(error);
     return !image.empty() && write_png(path, image, error);
 }
+
+long long Window::painted_pixels() const { return impl_ ? impl_->painted : 0; }
 
 int Window::pixel_width() const {
     int w = 0, h = 0;

@@ -51,6 +51,10 @@ class Window {
     // The last drawn frame's pixels; empty, with a message in `error`, when there is none.
     Image capture(std::string& error);
 
+    // Pixels the last draw painted: the whole window, or only what changed where the frame is
+    // kept (0 when nothing did). For measuring.
+    long long painted_pixels() const;
+
     int pixel_width() const;
     int pixel_height() const;
 
