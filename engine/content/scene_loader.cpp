@@ -1,7 +1,9 @@
 #include "engine/content/scene_loader.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/content/content.h"
 #include "engine/content/fields.h"
+#include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/input/buttons.h"
 #include "engine/particles/particle_system.h"

@@ -108,7 +108,7 @@ void GameObject::remove(Component& c) {
 }
 
 void GameObject::missing_component(const char* type) const {
-    throw Fault(std::string(type) + " on \"" + name_ + "\"", world_->engine().current_step());
+    world_->missing(std::string(type) + " on \"" + name_ + "\"");
 }
 
 } // namespace lm

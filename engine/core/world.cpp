@@ -1,5 +1,6 @@
 #include "engine/core/world.h"
 
+#include "engine/core/fault.h"
 #include "engine/engine.h"
 
 #include <algorithm>
@@ -34,8 +35,10 @@ GameObject* World::try_find(std::string_view name) const {
 
 GameObject& World::find(std::string_view name) const {
     if (GameObject* obj = try_find(name)) return *obj;
-    throw Fault("\"" + std::string(name) + "\"", engine_->current_step());
+    missing("\"" + std::string(name) + "\"");
 }
+
+void World::missing(const std::string& what) const { throw Fault(what, engine_->current_step()); }
 
 GameObject* World::by_id(ObjectId id) const {
     auto it = objects_.find(id);

@@ -35,6 +35,8 @@ class World {
     GameObject* try_find(std::string_view name) const;
     // The first live object of that name; a Fault naming it when the scene lacks it.
     GameObject& find(std::string_view name) const;
+    // Stops the running step: throws the Fault that says the scene lacks `what`.
+    [[noreturn]] void missing(const std::string& what) const;
     GameObject* by_id(ObjectId id) const;
 
     // Marks the object and its children; they leave at the end of the frame.

@@ -1,5 +1,8 @@
 #include "engine/render/build_render_list.h"
 
+#include "engine/camera.h"
+#include "engine/content/content.h"
+#include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/particles/particle_burst.h"
 #include "engine/particles/particle_system.h"

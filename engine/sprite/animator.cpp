@@ -1,8 +1,6 @@
 #include "engine/sprite/animator.h"
 
-#include "engine/core/fault.h"
-#include "engine/core/game_object.h"
-#include "engine/engine.h"
+#include "engine/core/world.h"
 #include "engine/sprite/sprite.h"
 
 #include <cmath>
@@ -20,8 +18,8 @@ void SpriteAnimator::play(std::string_view name) {
     for (const auto& c : clips)
         if (c.name == name) clip = &c;
     if (!clip)
-        throw Fault("clip \"" + std::string(name) + "\" on \"" + object().name() + "\"",
-                    engine().current_step());
+        object().world().missing("clip \"" + std::string(name) + "\" on \"" + object().name() +
+                                 "\"");
     current_ = clip;
     time_ = 0;
     frame_ = 0;

@@ -1,8 +1,6 @@
 #include "engine/sprite/sprite.h"
 
-#include "engine/core/fault.h"
-#include "engine/core/game_object.h"
-#include "engine/engine.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 
@@ -32,9 +30,8 @@ void BoxCollider::world_bounds(Vec2& min, Vec2& max) const {
 void Sprite::set_sprite(std::string_view name) {
     const SpriteDef* next = collection_ ? collection_->find(name) : nullptr;
     if (!next)
-        throw Fault("sprite \"" + std::string(name) + "\" in the collection of \"" +
-                        object().name() + "\"",
-                    engine().current_step());
+        object().world().missing("sprite \"" + std::string(name) + "\" in the collection of \"" +
+                                 object().name() + "\"");
     def_ = next;
     if (next->collider && !object().get<BoxCollider>()) {
         auto& col = object().add<BoxCollider>();
