@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// The engine's test content, wherever the test that uses this fixture lives.
+#define LM_ENGINE_TEST_DATA LM_TESTS_DIR "/engine/data"
+
 namespace lm::testing {
 
 using Journal = std::vector<std::string>;
@@ -113,7 +116,7 @@ class EngineTest : public ::testing::Test {
   protected:
     static constexpr double kDt = 1.0 / 60;
 
-    EngineTest() : content(LM_TEST_DATA_DIR), engine(content) {
+    EngineTest() : content(LM_ENGINE_TEST_DATA), engine(content) {
         engine.add_observer(rec);
         content.registry().add("Probe", [this] { return std::make_unique<Probe>(&journal, ""); });
         content.registry().add<Dragger>();

@@ -1,7 +1,7 @@
 // Headless runs: script lines, a scripted run over the example scene read back from its trace,
 // and the time limit.
-#include "engine_fixture.h"
 #include "platform/headless/runner.h"
+#include "tests/engine/engine_fixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,7 +70,7 @@ TEST(Script, NamesKeepTheirSpacesAndCommentsGo) {
 class HeadlessTest : public EngineTest {
   protected:
     HeadlessTest() : trace(engine, out) {
-        content.set_scene_file(0, LM_TEST_DATA_DIR "/example_scene.json");
+        content.set_scene_file(0, LM_ENGINE_TEST_DATA "/example_scene.json");
         engine.load_scene(0);
     }
     headless::RunResult run(const char* script, std::optional<double> seconds = {}) {
@@ -225,10 +225,10 @@ TEST_F(HeadlessTest, TheTimeLimitEndsARunAndAScriptThatEndsFirstEndsItSooner) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script ? c.script : "no script");
-        Content fresh(LM_TEST_DATA_DIR);
+        Content fresh(LM_ENGINE_TEST_DATA);
         fresh.registry().add<Dragger>();
         fresh.registry().add("Probe", [this] { return std::make_unique<Probe>(&journal, ""); });
-        fresh.set_scene_file(0, LM_TEST_DATA_DIR "/example_scene.json");
+        fresh.set_scene_file(0, LM_ENGINE_TEST_DATA "/example_scene.json");
         Engine e(fresh);
         e.load_scene(0);
         headless::RunOptions options;

@@ -27,7 +27,7 @@ void PrintTo(const Played& p, std::ostream* os) { *os << "scene " << p.scene << 
 
 // The title's way into stage 1, and each stage's own play script, as they exist.
 std::vector<Played> scripted_scenes() {
-    const fs::path tests = fs::path(LM_TEST_DATA_DIR).parent_path().parent_path();
+    const fs::path tests = LM_TESTS_DIR;
     std::vector<Played> out{{0, (tests / "chain" / "data" / "title_to_stage1.txt").string()}};
     for (int n = 1; n <= 10; ++n) {
         const fs::path play = tests / ("stage" + std::to_string(n)) / "data" / "play.txt";
