@@ -70,6 +70,38 @@ struct PlacementRule {
     std::optional<Rub> rub;
 };
 
+// A row of a table whose parts all come, one after another, to the same supply spot, and whose
+// release points the arrow at the same place.
+struct SupplyRow {
+    std::string_view part;
+    Vec2 press; // the arrow on press
+    Zone zone;
+    Vec3 slot;
+    int order;
+    std::array<Effect, 8> effects;
+    std::string_view step;
+};
+
+// The placement rules of such a table, in its order.
+template <std::size_t N>
+std::array<PlacementRule, N> rules_from_one_supply(const SupplyRow (&rows)[N], Vec3 supply,
+                                                   Vec2 arrow_on_release) {
+    std::array<PlacementRule, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const SupplyRow& r = rows[i];
+        out[i] = PlacementRule{.part = r.part,
+                               .arrow_on_press = r.press,
+                               .zone = r.zone,
+                               .slot = r.slot,
+                               .order = r.order,
+                               .effects = r.effects,
+                               .step = r.step,
+                               .supply = supply,
+                               .arrow_on_release = arrow_on_release};
+    }
+    return out;
+}
+
 // How the marker of a part's place is drawn: white, mostly see-through.
 inline constexpr Color kOutlineColor{1, 1, 1, 0.75f};
 // The marker of part P is the scene object named like this.

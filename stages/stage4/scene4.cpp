@@ -62,17 +62,8 @@ const DragSettings Scene4Drag::kSettings{.controller = "Scene4"};
 // Every rule shares the supply spot (0.1223, 0.8) and the arrow point on release.
 
 const std::array<PlacementRule, 6> Scene4Drag::kRules = [] {
-    struct Row {
-        std::string_view part;
-        Vec2 press;
-        Zone zone;
-        Vec3 slot;
-        int order;
-        std::array<Effect, 8> effects;
-        std::string_view step;
-    };
     // clang-format off
-    constexpr Row rows[] = {
+    constexpr SupplyRow rows[] = {
         {"wall", {-0.0816f, -1.174f}, {-4.98f, -2.74f, 4.77f, 0.12f}, {0.01319f, -1.171f, 0}, 7,
          {fx("ts"), fx("tsk")}, "nextWall"},
         {"LeftW", {-4.2113f, 0.5f}, {-5.03f, -2.63f, -3.63f, 1.21f}, {-4.26f, -0.5f, 0}, 5,
@@ -87,20 +78,7 @@ const std::array<PlacementRule, 6> Scene4Drag::kRules = [] {
          {fx("ts6"), fx("End"), fx("tsk")}, "nxt"},
     };
     // clang-format on
-    std::array<PlacementRule, 6> out{};
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const Row& r = rows[i];
-        out[i] = PlacementRule{.part = r.part,
-                               .arrow_on_press = r.press,
-                               .zone = r.zone,
-                               .slot = r.slot,
-                               .order = r.order,
-                               .effects = r.effects,
-                               .step = r.step,
-                               .supply = {kSupply.x, kSupply.y, 0},
-                               .arrow_on_release = kSupplyArrow};
-    }
-    return out;
+    return rules_from_one_supply(rows, {kSupply.x, kSupply.y, 0}, kSupplyArrow);
 }();
 
 } // namespace lm::game

@@ -167,17 +167,8 @@ const DragSettings Scene8Drag::kSettings{.controller = "Scene8", .depth = -3};
 // Every rule shares the supply spot (-0.0447, -0.72) and the arrow point on release.
 
 const std::array<PlacementRule, 3> Scene8Drag::kRules = [] {
-    struct Row {
-        std::string_view part;
-        Vec2 press;
-        Zone zone;
-        Vec3 slot;
-        int order;
-        std::array<Effect, 8> effects;
-        std::string_view step;
-    };
     // clang-format off
-    constexpr Row rows[] = {
+    constexpr SupplyRow rows[] = {
         {"upperW1", {3.34f, 1.06f}, {0.91f, -0.29f, 4.65f, 3.13f}, {2.93f, 1.71f, -3}, 8,
          {fx("ts"), fx("tsk")}, "UpperW2"},
         {"upperW2", {-2.86f, 1.08f}, {-5.29f, -0.5f, -0.71f, 3.21f}, {-2.99f, 1.73f, -3}, 8,
@@ -186,20 +177,7 @@ const std::array<PlacementRule, 3> Scene8Drag::kRules = [] {
          {fx("ts3"), fx("tsk")}, "KCome"},
     };
     // clang-format on
-    std::array<PlacementRule, 3> out{};
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const Row& r = rows[i];
-        out[i] = PlacementRule{.part = r.part,
-                               .arrow_on_press = r.press,
-                               .zone = r.zone,
-                               .slot = r.slot,
-                               .order = r.order,
-                               .effects = r.effects,
-                               .step = r.step,
-                               .supply = {kSupply.x, kSupply.y, 0},
-                               .arrow_on_release = kSupplyArrow};
-    }
-    return out;
+    return rules_from_one_supply(rows, {kSupply.x, kSupply.y, 0}, kSupplyArrow);
 }();
 
 } // namespace lm::game
