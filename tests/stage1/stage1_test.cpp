@@ -1,8 +1,9 @@
 // Stage 1 played by the real game, headless (and once in a dummy window): four taps load the
 // truck, it drives off, "Next" asks for stage 2.
 #include "platform/sdl/png_file.h"
-#include "tests/support/run_game.h"
+#include "tests/support/stage_run.h"
 #include "tests/support/temp_file.h"
+#include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@ namespace lm::testing {
 namespace {
 
 using nlohmann::json;
-
-std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
 
 // The play script up to the moment the loaded truck is on its way (four taps done).
 std::string four_taps() {
@@ -39,30 +38,11 @@ bool is_road_crack(const json& e) {
 
 // Sounds and bursts of the stage's steps, in order: "name" for a start, "name stop" for a
 // stop. The kept music and the clods the truck crushes on the road are the scene's own.
-std::vector<std::string> effects(const GameRun& run) {
-    std::vector<std::string> out;
-    for (const auto& e : stage1_events(run)) {
-        const std::string type = e["type"];
-        if ((type != "sound" && type != "particle") || e["name"] == "Bgs" || is_road_crack(e))
-            continue;
-        out.push_back(e["name"].get<std::string>() + (e["action"] == "stop" ? " stop" : ""));
-    }
-    return out;
-}
-
-long count(const std::vector<std::string>& v, const std::string& what) {
-    return std::count(v.begin(), v.end(), what);
-}
-
-std::vector<json> dumps_of(const GameRun& run, const std::string& name) {
-    std::vector<json> out;
-    for (const auto& e : run.of("object"))
-        if (e["name"] == name) out.push_back(e);
-    return out;
-}
-
-long button_effects(const json& dump) {
-    return std::count(dump["components"].begin(), dump["components"].end(), "ButtonEffect");
+std::vector<std::string> step_effects(const GameRun& run) {
+    std::vector<json> steps;
+    for (const auto& e : stage1_events(run))
+        if (!is_effect(e) || !is_road_crack(e)) steps.push_back(e);
+    return effects(steps);
 }
 
 // A stage run logs no fault: every object it names is in the scene, and the advertising glue
@@ -76,7 +56,7 @@ TEST(Stage1, PlayedThroughLoadsTheTruckInOrderThenNextAsksForStage2) {
     const GameRun run = run_game(play_script(), {"--scene", "1"});
     ASSERT_EQ(run.status, 0) << run.output;
     expect_no_fault(run);
-    EXPECT_EQ(effects(run),
+    EXPECT_EQ(step_effects(run),
               (std::vector<std::string>{
                   "click", "Crane",      "TReverse",   "Crane stop", "TReverse stop", // tap 1
                   "click", "Crane",      "Crane stop", "ts",         "tsk",           // tap 2
@@ -97,8 +77,7 @@ TEST(Stage1, PlayedThroughLoadsTheTruckInOrderThenNextAsksForStage2) {
     EXPECT_LT(y, run.find("sound", "click", reversed));
 
     const auto truck = run.object("TKeeper");
-    EXPECT_NEAR(truck["world"][0].get<double>(), -8.224, 1e-4);
-    EXPECT_NEAR(truck["world"][1].get<double>(), -1.9, 1e-4);
+    expect_world(truck, -8.224, -1.9);
     EXPECT_EQ(truck["children"], json::array({"tyre1", "tyre2", "TBed", "TL", "TL2", "TL3"}));
     for (const char* load : {"TL", "TL2", "TL3"}) {
         SCOPED_TRACE(load);
@@ -112,9 +91,8 @@ TEST(Stage1, PlayedThroughLoadsTheTruckInOrderThenNextAsksForStage2) {
     for (const char* item : {"T1", "T2", "T3"})
         EXPECT_EQ(run.object(item)["color"][3], 0.0) << item;
     const auto next = run.object("Next");
-    EXPECT_NEAR(next["world"][0].get<double>(), 4.03, 1e-5);
-    EXPECT_NEAR(next["world"][1].get<double>(), 2.43, 1e-5);
-    EXPECT_EQ(button_effects(next), 1);
+    expect_xy(next, "world", 4.03, 2.43);
+    EXPECT_EQ(count_of(next, "ButtonEffect"), 1);
 
     const long last_click = run.find("sound", "click", run.find("object", "Next"));
     ASSERT_GE(last_click, 0);
@@ -129,17 +107,17 @@ TEST(Stage1, EachReadyingOfTheButtonAddsAnotherRockingEffect) {
     ASSERT_EQ(run.status, 0) << run.output;
     // Dumped when the stage has started, after the truck backed in, and after each of the
     // first two loads landed: one more each time, none taken away.
-    const auto btn = dumps_of(run, "btn");
+    const auto btn = dumps(run, "btn");
     ASSERT_EQ(btn.size(), 4u);
     for (std::size_t i = 0; i < btn.size(); ++i)
-        EXPECT_EQ(button_effects(btn[i]), long(i + 1)) << i;
+        EXPECT_EQ(count_of(btn[i], "ButtonEffect"), long(i + 1)) << i;
 }
 
 TEST(Stage1, TyresSpinBackwardsBackingInStopAndSpinForwardsLeaving) {
     const GameRun run = run_game(four_taps(), {"--scene", "1"});
     ASSERT_EQ(run.status, 0) << run.output;
     std::vector<double> z;
-    for (const auto& d : dumps_of(run, "tyre1"))
+    for (const auto& d : dumps(run, "tyre1"))
         z.push_back(d["rotation"][2].get<double>());
     ASSERT_EQ(z.size(), 6u);
     // Backing in: below zero and still falling.
@@ -161,20 +139,20 @@ TEST(Stage1, AfterTheFourthPressTheButtonStaysDisabledAndTheTruckLeavesOnce) {
                                                "dump TKeeper\nwait 5\ndump TKeeper\n",
                                  {"--scene", "1"});
     ASSERT_EQ(run.status, 0) << run.output;
-    const auto fx = effects(run);
+    const auto fx = step_effects(run);
     EXPECT_EQ(count(fx, "click"), 4);
     EXPECT_EQ(count(fx, "Crane"), 4);
     EXPECT_EQ(count(fx, "TBack"), 1);
     EXPECT_EQ(count(fx, "TBack stop"), 1);
     EXPECT_EQ(count(fx, "End"), 1);
     EXPECT_EQ(count(fx, "str2"), 1);
-    const auto btn = dumps_of(run, "btn");
+    const auto btn = dumps(run, "btn");
     ASSERT_GE(btn.size(), 2u);
     const auto& a = btn[btn.size() - 2];
     const auto& b = btn.back();
-    EXPECT_EQ(button_effects(b), 4) << "not readied after the fourth press";
+    EXPECT_EQ(count_of(b, "ButtonEffect"), 4) << "not readied after the fourth press";
     EXPECT_EQ(a["rotation"], b["rotation"]) << "no rocking after the fourth press";
-    const auto trucks = dumps_of(run, "TKeeper");
+    const auto trucks = dumps(run, "TKeeper");
     ASSERT_EQ(trucks.size(), 2u);
     EXPECT_EQ(trucks[0]["world"], trucks[1]["world"]) << "gone, and it stays gone";
     EXPECT_TRUE(run.of("scene").size() == 1u) << "only stage 1 itself was asked for";
@@ -186,8 +164,8 @@ TEST(Stage1, PressesWhileTheCraneWorksAreIgnored) {
         run_game("wait 0.5\ntap-on btn\nwait 0.3\ntap-on btn\nwait 1.5\ntap-on btn\nwait 2.5\n",
                  {"--scene", "1"});
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(effects(run), (std::vector<std::string>{"click", "Crane", "TReverse", "Crane stop",
-                                                      "TReverse stop"}));
+    EXPECT_EQ(step_effects(run), (std::vector<std::string>{"click", "Crane", "TReverse",
+                                                           "Crane stop", "TReverse stop"}));
 }
 
 TEST(Stage1, BackingInTheTruckCrushesBothClodsOnTheRoad) {

@@ -1,6 +1,7 @@
 // Stage 10 played by the real game, headless: the five decoration phases, the sign and the end
 // buttons.
-#include "tests/support/run_game.h"
+#include "tests/support/stage_run.h"
+#include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
 
@@ -13,38 +14,8 @@ namespace {
 
 using nlohmann::json;
 
-std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
-
-// The play script up to (not including) the section that starts with `marker`.
-std::string play_until(const std::string& marker) {
-    const std::string all = play_script();
-    const auto cut = all.find("# -- " + marker);
-    EXPECT_NE(cut, std::string::npos) << marker;
-    return all.substr(0, cut);
-}
-
-GameRun play(const std::string& script, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--scene", "10"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return run_game(script, args);
-}
-
-std::vector<json> dumps(const GameRun& run, const std::string& name) {
-    std::vector<json> out;
-    for (const auto& e : run.of("object"))
-        if (e["name"] == name) out.push_back(e);
-    return out;
-}
-
-long count(const json& dump, const std::string& component) {
-    const auto& c = dump["components"];
-    return std::count(c.begin(), c.end(), component);
-}
-
-void expect_world(const json& dump, double x, double y) {
-    ASSERT_FALSE(dump.is_null());
-    EXPECT_NEAR(dump["world"][0].get<double>(), x, 1e-4) << dump.dump();
-    EXPECT_NEAR(dump["world"][1].get<double>(), y, 1e-4) << dump.dump();
+GameRun play(const std::string& script, const std::vector<std::string>& extra = {}) {
+    return play_stage(10, script, extra);
 }
 
 // Sound or burst starts named `name` from trace index `from` on.
@@ -107,7 +78,7 @@ TEST(Stage10, PlayedThroughDecoratesTheHousePlacesTheSignAndGoesHome) {
         SCOPED_TRACE(b.name);
         const auto d = run.object(b.name);
         expect_world(d, b.x, 0.12315);
-        EXPECT_EQ(count(d, "ButtonEffect"), 1);
+        EXPECT_EQ(count_of(d, "ButtonEffect"), 1);
     }
 
     // "Rate" opens the store page (the default setting) after its click; nothing loads.
@@ -228,8 +199,8 @@ TEST_P(Stage10Retap, RunsTheDelayedStepAgainHalfASecondLater) {
     const auto seen = dumps(run, c.next);
     ASSERT_EQ(seen.size(), 2u);
     expect_world(seen[1], 4.24, 2.52);
-    EXPECT_EQ(count(seen[0], "ButtonEffect"), c.effects_added);
-    EXPECT_EQ(count(seen[1], "ButtonEffect"), 2 * c.effects_added);
+    EXPECT_EQ(count_of(seen[0], "ButtonEffect"), c.effects_added);
+    EXPECT_EQ(count_of(seen[1], "ButtonEffect"), 2 * c.effects_added);
 
     // From the second tap on: its click, then the step's sounds once more, 0.5 s after it.
     const long first_dump = run.find("object", c.next);
@@ -421,7 +392,7 @@ TEST(Stage10, TheSignLetGoOutsideItsPlaceGoesBackThenSnapsIn) {
     ASSERT_EQ(sign.size(), 2u);
     expect_world(sign[0], 1.46, -1.63);
     EXPECT_EQ(sign[0]["order"], 60) << "a released part keeps the held order";
-    EXPECT_EQ(count(sign[0], "Scene10Drag"), 1);
+    EXPECT_EQ(count_of(sign[0], "Scene10Drag"), 1);
     const auto arrow = run.object("Arrow");
     EXPECT_NEAR(arrow["world"][0].get<double>(), 1.533, 1e-4);
     EXPECT_NEAR(arrow["world"][1].get<double>(), -0.8, 0.03) << "just starting to bob";

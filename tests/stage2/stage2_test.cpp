@@ -1,8 +1,9 @@
 // Stage 2 played by the real game, headless (and once in a dummy window): four pegs, four
 // hammer cycles, four sides of string, then "Next" asks for stage 3.
 #include "platform/sdl/png_file.h"
-#include "tests/support/run_game.h"
+#include "tests/support/stage_run.h"
 #include "tests/support/temp_file.h"
+#include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
 
@@ -14,55 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
-
-// The play script up to (not including) the section that starts with `marker`.
-std::string play_until(const std::string& marker) {
-    const std::string all = play_script();
-    const auto cut = all.find("# -- " + marker);
-    EXPECT_NE(cut, std::string::npos) << marker;
-    return all.substr(0, cut);
-}
-
-GameRun play(const std::string& script) { return run_game(script, {"--scene", "2"}); }
-
-// Sounds and bursts in order: "name" when started, "name stop" when stopped; the title music
-// that plays on from the first frame is not the stage's.
-std::vector<std::string> effects(const GameRun& run) {
-    std::vector<std::string> out;
-    for (const auto& e : run.trace) {
-        const std::string type = e["type"];
-        if ((type != "sound" && type != "particle") || e["name"] == "Bgs") continue;
-        out.push_back(e["name"].get<std::string>() + (e["action"] == "stop" ? " stop" : ""));
-    }
-    return out;
-}
-
-std::vector<json> dumps(const GameRun& run, const std::string& name) {
-    std::vector<json> out;
-    for (const auto& e : run.of("object"))
-        if (e["name"] == name) out.push_back(e);
-    return out;
-}
-
-double at(const json& dump, const char* field, int i) { return dump[field][i].get<double>(); }
-
-bool has(const json& dump, const std::string& component) {
-    const auto& c = dump["components"];
-    return std::find(c.begin(), c.end(), component) != c.end();
-}
-
-void expect_at(const json& dump, const char* field, double x, double y, double z) {
-    ASSERT_FALSE(dump.is_null());
-    EXPECT_NEAR(at(dump, field, 0), x, 1e-5) << dump.dump();
-    EXPECT_NEAR(at(dump, field, 1), y, 1e-5) << dump.dump();
-    EXPECT_NEAR(at(dump, field, 2), z, 1e-5) << dump.dump();
-}
-
-long count_logs(const GameRun& run, const std::string& text) {
-    const auto logs = run.logs();
-    return std::count(logs.begin(), logs.end(), text);
-}
+GameRun play(const std::string& script) { return play_stage(2, script); }
 
 TEST(Stage2, PlayedThroughRunsEveryEffectInOrderThenNextAsksForStage3) {
     const GameRun run = play(play_script());
@@ -98,10 +51,10 @@ TEST(Stage2, PlayedThroughRunsEveryEffectInOrderThenNextAsksForStage3) {
     for (const char* peg : {"S1", "S2", "S3", "S4"})
         EXPECT_EQ(run.object(peg)["sprite"], "Small1") << peg;
     const auto hmmr = run.object("Hmmr");
-    expect_at(hmmr, "world", 5.4, -2.3, -3);
+    expect_xyz(hmmr, "world", 5.4, -2.3, -3);
     EXPECT_EQ(at(hmmr, "scale", 0), -1);
     const auto next = run.object("Next");
-    expect_at(next, "world", 3.9145, 2.5, 0);
+    expect_xyz(next, "world", 3.9145, 2.5, 0);
     EXPECT_TRUE(has(next, "ButtonEffect"));
     EXPECT_EQ(run.object("thread")["parent"], "DepthMask4") << "the spool left with its carrier";
 }
@@ -133,7 +86,7 @@ TEST(Stage2, EveryArrowPositionHasDepthMinusThree) {
                                {-4.1, -0.93}, {4.24, -0.68},   {3.64, 1.04}, {-3.54, 1.26}};
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
-        expect_at(arrows[2 * i + 1], "world", press[i][0], press[i][1], -3);
+        expect_xyz(arrows[2 * i + 1], "world", press[i][0], press[i][1], -3);
     }
 }
 
@@ -156,13 +109,13 @@ TEST(Stage2, APegReleasedOutsideItsZoneGoesBackAndStaysDraggable) {
                              "press-on S1\nglide -4.22 -1.76 0.4\nrelease\nwait 0.1\ndump S1\n");
     ASSERT_EQ(run.status, 0) << run.output;
     const auto back = dumps(run, "S1").front();
-    expect_at(back, "local", -0.12, -0.37, 0);
+    expect_xyz(back, "local", -0.12, -0.37, 0);
     EXPECT_EQ(back["order"], 60) << "a released part keeps the order it was held at";
     EXPECT_TRUE(has(back, "Scene2Drag"));
     const auto arrow = run.object("Arrow");
-    expect_at(arrow, "world", -0.06, 0.5068, -3);
+    expect_xyz(arrow, "world", -0.06, 0.5068, -3);
     EXPECT_EQ(at(arrow, "color", 3), 1);
-    expect_at(dumps(run, "S1").back(), "local", -4.22, -1.76, -2);
+    expect_xyz(dumps(run, "S1").back(), "local", -4.22, -1.76, -2);
     EXPECT_EQ(effects(run), (std::vector<std::string>{"click", "click", "tsk", "ts"}));
     EXPECT_EQ(count_logs(run, "yeshh"), 2);
 }
@@ -183,10 +136,10 @@ TEST(Stage2, APegExactlyOnAZoneBoundDoesNotSnap) {
         ASSERT_EQ(run.status, 0) << run.output;
         const auto s1 = run.object("S1");
         if (c.snaps) {
-            expect_at(s1, "local", -4.22, -1.76, -2);
+            expect_xyz(s1, "local", -4.22, -1.76, -2);
             EXPECT_GE(run.find("sound", "tsk"), 0);
         } else {
-            expect_at(s1, "local", -0.12, -0.37, 0);
+            expect_xyz(s1, "local", -0.12, -0.37, 0);
             EXPECT_LT(run.find("sound", "tsk"), 0);
         }
     }
@@ -200,11 +153,11 @@ TEST(Stage2, WhileTheHammerWaitsForS3TheZoneOfS1DoesNothing) {
                              "release\nwait 0.0166\ndump Hmmr\ndump Arrow\n");
     ASSERT_EQ(run.status, 0) << run.output;
     const auto held = dumps(run, "Hmmr").at(1);
-    expect_at(held, "world", -3.07, -2.2, -2);
+    expect_xyz(held, "world", -3.07, -2.2, -2);
     EXPECT_TRUE(has(held, "Scene2Drag"));
     const auto back = dumps(run, "Hmmr").at(2);
-    expect_at(back, "local", -0.12, -0.37, -3);
-    expect_at(run.object("Arrow"), "world", -0.47, 1.00999, -3);
+    expect_xyz(back, "local", -0.12, -0.37, -3);
+    expect_xyz(run.object("Arrow"), "world", -0.47, 1.00999, -3);
     const auto fx = effects(run);
     EXPECT_EQ(std::count(fx.begin(), fx.end(), "Hmr"), 2) << "only cycle 1's two bouts";
 }
@@ -243,10 +196,10 @@ TEST(Stage2, TheHammerAcceptsAPressHalfASecondAfterHmmrReposition2Starts) {
             takes.push_back(e["t"].get<double>() - reposition);
     ASSERT_EQ(takes.size(), 1u) << "0.45 s in it is not to be taken yet";
     EXPECT_NEAR(takes[0], 0.5 + 1.0 / 60, 1e-6);
-    expect_at(run.object("Arrow"), "world", 3.71, 1.35, -3);
+    expect_xyz(run.object("Arrow"), "world", 3.71, 1.35, -3);
     const auto hammer = run.object("Hmmr");
     EXPECT_EQ(at(hammer, "scale", 0), -1) << "turned round";
-    expect_at(hammer, "world", -2.52, -0.4, -3); // still at cycle 2's second spot
+    expect_xyz(hammer, "world", -2.52, -0.4, -3); // still at cycle 2's second spot
     EXPECT_TRUE(has(hammer, "Scene2Drag"));
 }
 
@@ -299,8 +252,8 @@ TEST(Stage2, TheSpoolReleasedOutsideItsZoneShowsTheArrowAtTheHammersPoint) {
     const auto arrows = dumps(run, "Arrow");
     ASSERT_GE(arrows.size(), 2u);
     EXPECT_NEAR(at(arrows[arrows.size() - 2], "world", 0), -0.11, 1e-5) << "AddDragT1's point";
-    expect_at(arrows.back(), "world", -0.47, 1.00999, -3);
-    expect_at(run.object("thread"), "local", -0.12, -0.37, -3);
+    expect_xyz(arrows.back(), "world", -0.47, 1.00999, -3);
+    expect_xyz(run.object("thread"), "local", -0.12, -0.37, -3);
 }
 
 TEST(Stage2Window, TheStrungPlotIsDrawn) {

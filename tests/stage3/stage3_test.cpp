@@ -1,8 +1,9 @@
 // Stage 3 played by the real game, headless and in a (dummy) window: the whole stage by its
 // play script, and runs that branch off the script to try what a player may get wrong.
 #include "platform/sdl/png_file.h"
-#include "tests/support/run_game.h"
+#include "tests/support/stage_run.h"
 #include "tests/support/temp_file.h"
+#include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
 
@@ -10,38 +11,6 @@
 
 namespace lm::testing {
 namespace {
-
-std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
-
-// The play script up to the line that starts with `marker` (a comment naming a pour, say).
-std::string play_until(const std::string& marker) {
-    const std::string all = play_script();
-    const auto at = all.find("\n" + marker);
-    EXPECT_NE(at, std::string::npos) << marker;
-    return all.substr(0, at + 1);
-}
-
-void expect_at(const nlohmann::json& o, double x, double y) {
-    ASSERT_FALSE(o.is_null());
-    EXPECT_NEAR(o["world"][0].get<double>(), x, 1e-4) << o["name"];
-    EXPECT_NEAR(o["world"][1].get<double>(), y, 1e-4) << o["name"];
-}
-
-bool has(const nlohmann::json& components, const std::string& c) {
-    return std::find(components.begin(), components.end(), c) != components.end();
-}
-
-long count_log(const GameRun& run, const std::string& line) {
-    const auto logs = run.logs();
-    return std::count(logs.begin(), logs.end(), line);
-}
-
-std::vector<nlohmann::json> dumps_of(const GameRun& run, const std::string& name) {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : run.of("object"))
-        if (e["name"] == name) out.push_back(e);
-    return out;
-}
 
 // The frame of the first event of this type and name at or after frame `from`.
 long frame_of(const GameRun& run, const std::string& type, const std::string& name, long from = 0) {
@@ -82,7 +51,7 @@ TEST_F(Stage3Play, EightBoardsThenEightPoursThenNextAsksForStage4) {
                   "ts5", "tsk",   "ts6", "tsk",        "ts7",   "tsk",   "strtsk", "ts8", "cmnt",
                   "tsk", "cmnt2", "tsk", "cmnt3",      "tsk",   "cmnt4", "cmnt5",  "tsk", "cmnt6",
                   "tsk", "cmnt7", "tsk", "cmnt7 stop", "cmnt8", "tsk",   "str2",   "End"}));
-    EXPECT_EQ(count_log(run(), "yeshh"), 16) << "every board and every pour was pressed";
+    EXPECT_EQ(count_logs(run(), "yeshh"), 16) << "every board and every pour was pressed";
     long clicks = 0;
     for (const auto& e : run().of("sound"))
         clicks += e["name"] == "click";
@@ -108,7 +77,7 @@ TEST_F(Stage3Play, BoardsSitInTheirSlotsAndTheFrameStandsPouredWhenTheStageEnds)
     for (const auto& s : slots) {
         SCOPED_TRACE(s.name);
         const auto o = run().object(s.name);
-        expect_at(o, s.x, s.y);
+        expect_world(o, s.x, s.y);
         EXPECT_EQ(o["order"], 5);
         EXPECT_EQ(o["components"], nlohmann::json::array({"Sprite"})) << "drag and collider gone";
         EXPECT_EQ(o["color"][3], 0.0) << "taken off once the cement has set";
@@ -119,12 +88,12 @@ TEST_F(Stage3Play, BoardsSitInTheirSlotsAndTheFrameStandsPouredWhenTheStageEnds)
         EXPECT_LT(p["color"][3].get<double>(), 1.02) << p["name"] << " stops once opaque";
     }
     const auto r1 = run().object("R1");
-    expect_at(r1, 8.314, 0.472);
+    expect_world(r1, 8.314, 0.472);
     EXPECT_EQ(r1["scale"][0], -1.0);
     EXPECT_EQ(r1["sprite"], "R (1)");
     const auto next = run().object("next");
-    expect_at(next, 4.05, 2.41);
-    EXPECT_TRUE(has(next["components"], "ButtonEffect"));
+    expect_world(next, 4.05, 2.41);
+    EXPECT_TRUE(has(next, "ButtonEffect"));
     EXPECT_EQ(run().object("Arrow")["color"][3], 0.0);
 }
 
@@ -135,25 +104,25 @@ TEST_F(Stage3Play, EachPourTakesTheBucketToItsPointFacingItsWayWithItsColliderBa
         double x, y, scale_x;
     } pours[] = {{-3.42, 0.612, 1},  {-2.7, 2.42, 1}, {3.523, 0.6, -1},  {2.94, 2.21, -1},
                  {-3.423, -0.71, 1}, {-2.7, 1.24, 1}, {-2.95, 0.986, 1}, {2.85, 0.8924, -1}};
-    const auto dumps = dumps_of(run(), "R1");
-    ASSERT_EQ(dumps.size(), 10u);
+    const auto r1_dumps = dumps(run(), "R1");
+    ASSERT_EQ(r1_dumps.size(), 10u);
     for (std::size_t i = 0; i < 8; ++i) {
         SCOPED_TRACE("pour " + std::to_string(i + 1));
-        expect_at(dumps[i], pours[i].x, pours[i].y);
-        EXPECT_EQ(dumps[i]["scale"][0].get<double>(), pours[i].scale_x);
-        EXPECT_EQ(dumps[i]["sprite"], "R (2)");
-        EXPECT_EQ(dumps[i]["order"], 50);
-        EXPECT_EQ(dumps[i]["components"], (nlohmann::json{"Sprite", "BoxCollider2D"}));
+        expect_world(r1_dumps[i], pours[i].x, pours[i].y);
+        EXPECT_EQ(r1_dumps[i]["scale"][0].get<double>(), pours[i].scale_x);
+        EXPECT_EQ(r1_dumps[i]["sprite"], "R (2)");
+        EXPECT_EQ(r1_dumps[i]["order"], 50);
+        EXPECT_EQ(r1_dumps[i]["components"], (nlohmann::json{"Sprite", "BoxCollider2D"}));
     }
     // The stage end comes with the 0.5 s turn after the last pour, while the bucket still
     // stands at its last point (its move out waits 2 s).
     const long change3 = frame_of(run(), "particle", "cmnt8");
     const long last_tsk = frame_of(run(), "sound", "tsk", change3);
     EXPECT_EQ(frame_of(run(), "particle", "str2"), last_tsk + 30);
-    EXPECT_GT(dumps[8]["frame"].get<long>(), last_tsk + 30);
-    EXPECT_LT(dumps[8]["frame"].get<long>(), last_tsk + 120);
-    expect_at(dumps[8], 3.49, -1.62);
-    EXPECT_EQ(dumps[8]["scale"][0], -1.0);
+    EXPECT_GT(r1_dumps[8]["frame"].get<long>(), last_tsk + 30);
+    EXPECT_LT(r1_dumps[8]["frame"].get<long>(), last_tsk + 120);
+    expect_world(r1_dumps[8], 3.49, -1.62);
+    EXPECT_EQ(r1_dumps[8]["scale"][0], -1.0);
 }
 
 TEST_F(Stage3Play, PoursLastTheirTimeStationaryOrAtTheBucketsSpeed) {
@@ -186,14 +155,14 @@ TEST_F(Stage3Play, PoursLastTheirTimeStationaryOrAtTheBucketsSpeed) {
 TEST_F(Stage3Play, CementStreamsRideOnTheBucketAndOnlyThePourSevenStreamIsStopped) {
     // Joined on the drops of pours 4 and 6, each at its own place under the bucket (the
     // bucket is mirrored at pour 4, upright at pour 6).
-    const auto cmnt5 = dumps_of(run(), "cmnt5");
+    const auto cmnt5 = dumps(run(), "cmnt5");
     ASSERT_EQ(cmnt5.size(), 1u);
     EXPECT_EQ(cmnt5[0]["parent"], "R1");
-    expect_at(cmnt5[0], 2.94 + 0.87, 2.21 - 0.5);
-    const auto cmnt6 = dumps_of(run(), "cmnt6");
+    expect_world(cmnt5[0], 2.94 + 0.87, 2.21 - 0.5);
+    const auto cmnt6 = dumps(run(), "cmnt6");
     ASSERT_EQ(cmnt6.size(), 1u);
     EXPECT_EQ(cmnt6[0]["parent"], "R1");
-    expect_at(cmnt6[0], -2.7 - 0.87, 1.24 - 0.5);
+    expect_world(cmnt6[0], -2.7 - 0.87, 1.24 - 0.5);
     std::vector<std::string> stopped;
     for (const auto& e : run().of("particle"))
         if (e["action"] == "stop") stopped.push_back(e["name"]);
@@ -219,21 +188,21 @@ TEST(Stage3, APartLetGoOffItsZoneJumpsBackAndTheArrowReturnsOverIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.part) + " before " + c.before);
-        const std::string script = play_until(c.before) + "press " + c.press + "\nglide " + c.away +
-                                   " 0.3\ndump " + c.part + "\nrelease\nwait 0.0166\n" + "dump " +
-                                   c.part + "\ndump Arrow\n";
+        const std::string script = play_until_line(c.before) + "press " + c.press + "\nglide " +
+                                   c.away + " 0.3\ndump " + c.part + "\nrelease\nwait 0.0166\n" +
+                                   "dump " + c.part + "\ndump Arrow\n";
         const GameRun run = run_game(script, {"--scene", "3"});
         ASSERT_EQ(run.status, 0) << run.output;
-        const auto held = dumps_of(run, c.part);
+        const auto held = dumps(run, c.part);
         ASSERT_GE(held.size(), 2u);
         EXPECT_EQ(held[held.size() - 2]["world"][2], -2.0) << "held at the dragging depth";
         const auto part = run.object(c.part);
-        expect_at(part, c.x, c.y);
+        expect_world(part, c.x, c.y);
         EXPECT_EQ(part["world"][2], 0.0);
         EXPECT_EQ(part["order"], 60) << "a part let go keeps the order it was held at";
-        EXPECT_TRUE(has(part["components"], "Scene3Drag")) << "still waiting to be placed";
+        EXPECT_TRUE(has(part, "Scene3Drag")) << "still waiting to be placed";
         const auto arrow = run.object("Arrow");
-        expect_at(arrow, c.arrow_x, c.arrow_y);
+        expect_world(arrow, c.arrow_x, c.arrow_y);
         EXPECT_EQ(arrow["color"][3], 1.0);
     }
 }
@@ -260,25 +229,25 @@ TEST(Stage3, APartExactlyOnItsZonesEdgeDoesNotDrop) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.part) + " at " + c.at);
         // A jump straight to the point: no frame of the drag lies anywhere else.
-        const std::string script = play_until(c.before) + "press " + c.press + "\nmove " + c.at +
-                                   "\nwait 0.1\ndump " + c.part + "\nrelease\nwait 0.1\n";
+        const std::string script = play_until_line(c.before) + "press " + c.press + "\nmove " +
+                                   c.at + "\nwait 0.1\ndump " + c.part + "\nrelease\nwait 0.1\n";
         const GameRun run = run_game(script, {"--scene", "3"});
         ASSERT_EQ(run.status, 0) << run.output;
-        const auto held = dumps_of(run, c.part).back();
-        EXPECT_EQ(has(held["components"], "Scene3Drag"), !c.drops);
+        const auto held = dumps(run, c.part).back();
+        EXPECT_EQ(has(held, "Scene3Drag"), !c.drops);
         const std::string burst = c.part == std::string("CF1") ? "ts" : "cmnt";
         EXPECT_EQ(run.find("particle", burst) >= 0, c.drops);
     }
 }
 
 TEST(Stage3, TheBucketCanBePressedForAPourButNotWhileItPoursOrComesBack) {
-    const GameRun run =
-        run_game(play_until("# -- pour 1") + "press 3.06 0.36\nglide -3.42 0.612 0.5\nrelease\n"
-                                             "wait 1\ntap-on R1\n"   // pouring
-                                             "wait 3.5\ntap-on R1\n" // on its way back
-                                             "wait 0.5\ndump R1\n"   // waiting for pour 2
-                                             "tap-on R1\nwait 0.1\n",
-                 {"--scene", "3"});
+    const GameRun run = run_game(play_until_line("# -- pour 1") +
+                                     "press 3.06 0.36\nglide -3.42 0.612 0.5\nrelease\n"
+                                     "wait 1\ntap-on R1\n"   // pouring
+                                     "wait 3.5\ntap-on R1\n" // on its way back
+                                     "wait 0.5\ndump R1\n"   // waiting for pour 2
+                                     "tap-on R1\nwait 0.1\n",
+                                 {"--scene", "3"});
     ASSERT_EQ(run.status, 0) << run.output;
     const long drop = frame_of(run, "particle", "cmnt");
     ASSERT_GE(drop, 0);
@@ -312,12 +281,12 @@ TEST(Stage3, AfterATurnTheBucketMayBeTakenWhileItIsStillOnItsWayBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
         const GameRun run =
-            run_game(play_until(c.before) + "press " + c.press + "\nmove " + c.slot +
+            run_game(play_until_line(c.before) + "press " + c.press + "\nmove " + c.slot +
                          "\nwait 0.1\nrelease\nwait " + std::to_string(c.after) + "\ndump R1\n",
                      {"--scene", "3"});
         ASSERT_EQ(run.status, 0) << run.output;
         const auto r1 = run.object("R1");
-        EXPECT_TRUE(has(r1["components"], "Scene3Drag"));
+        EXPECT_TRUE(has(r1, "Scene3Drag"));
         EXPECT_EQ(r1["scale"][0].get<double>(), c.scale_x);
         EXPECT_GT(std::hypot(r1["world"][0].get<double>() + 0.4244,
                              r1["world"][1].get<double>() + 0.06558),
@@ -343,20 +312,20 @@ TEST(Stage3, ABucketTakenOnItsWayBackFollowsTheFingerAndStaysOnItsSlot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
         const std::string press = c.before == std::string("# -- pour 2") ? "3.06 0.36" : middle;
-        const std::string script = play_until(c.before) + "press " + press + "\nmove " + c.slot +
-                                   "\nwait 0.1\nrelease\nwait " + std::to_string(c.taken) +
+        const std::string script = play_until_line(c.before) + "press " + press + "\nmove " +
+                                   c.slot + "\nwait 0.1\nrelease\nwait " + std::to_string(c.taken) +
                                    "\npress-on R1\nmove 0 2.9\nwait 0.2\ndump R1\n" + "move " +
                                    std::to_string(c.x) + " " + std::to_string(c.y) +
                                    "\nwait 0.5\ndump R1\nrelease\n";
         const GameRun run = run_game(script, {"--scene", "3"});
         ASSERT_EQ(run.status, 0) << run.output;
-        auto dumps = dumps_of(run, "R1");
-        ASSERT_GE(dumps.size(), 2u);
-        dumps.erase(dumps.begin(), dumps.end() - 2); // this case's two
-        EXPECT_TRUE(has(dumps[0]["components"], "Scene3Drag"));
-        expect_at(dumps[0], 0, 2.9); // under the finger, not on its way back
-        EXPECT_FALSE(has(dumps[1]["components"], "Scene3Drag")) << "dropped";
-        expect_at(dumps[1], c.x, c.y);
+        auto r1_dumps = dumps(run, "R1");
+        ASSERT_GE(r1_dumps.size(), 2u);
+        r1_dumps.erase(r1_dumps.begin(), r1_dumps.end() - 2); // this case's two
+        EXPECT_TRUE(has(r1_dumps[0], "Scene3Drag"));
+        expect_world(r1_dumps[0], 0, 2.9); // under the finger, not on its way back
+        EXPECT_FALSE(has(r1_dumps[1], "Scene3Drag")) << "dropped";
+        expect_world(r1_dumps[1], c.x, c.y);
     }
 }
 
@@ -378,19 +347,19 @@ TEST(Stage3, TheBucketInAnotherPoursZoneDoesNotSnap) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
-        std::string script = play_until(c.before) + "press " + c.press + "\n";
+        std::string script = play_until_line(c.before) + "press " + c.press + "\n";
         for (const char* p : c.other_zones)
             script += std::string("move ") + p + "\nwait 0.1\n";
         script += "dump R1\nmove " + std::string(c.slot) + "\nwait 0.1\ndump R1\n";
         const GameRun run = run_game(script, {"--scene", "3"});
         ASSERT_EQ(run.status, 0) << run.output;
-        const auto dumps = dumps_of(run, "R1");
-        ASSERT_GE(dumps.size(), 2u);
-        const auto held = dumps[dumps.size() - 2];
-        EXPECT_TRUE(has(held["components"], "Scene3Drag")) << "not snapped";
+        const auto r1_dumps = dumps(run, "R1");
+        ASSERT_GE(r1_dumps.size(), 2u);
+        const auto held = r1_dumps[r1_dumps.size() - 2];
+        EXPECT_TRUE(has(held, "Scene3Drag")) << "not snapped";
         EXPECT_EQ(held["order"], 60);
-        const auto dropped = dumps.back();
-        EXPECT_FALSE(has(dropped["components"], "Scene3Drag")) << "its own zone still works";
+        const auto dropped = r1_dumps.back();
+        EXPECT_FALSE(has(dropped, "Scene3Drag")) << "its own zone still works";
         EXPECT_GE(frame_of(run, "particle", c.burst, held["frame"]), 0) << "and its pour began";
         EXPECT_EQ(frame_of(run, "particle", c.burst),
                   frame_of(run, "particle", c.burst, held["frame"]))
@@ -403,7 +372,7 @@ TEST(Stage3, TheBucketInAnotherPoursZoneDoesNotSnap) {
 TEST(Stage3Window, FinishedStageDrawsTheFramedPlot) {
     const std::string png = temp_file("stage3-finished.png");
     const GameRun run =
-        run_game(play_until("tap-on next"),
+        run_game(play_until_line("tap-on next"),
                  {"--scene", "3", "--fast", "--size", "600x400", "--screenshot", png}, false);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto image = sdl::read_png(png);

@@ -1,7 +1,8 @@
 // Stage 4 played through by the real game, headless and in a (dummy) window.
 #include "platform/sdl/png_file.h"
-#include "tests/support/run_game.h"
+#include "tests/support/stage_run.h"
 #include "tests/support/temp_file.h"
+#include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 
 namespace lm::testing {
 namespace {
-
-std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
 
 TEST(Stage4, PlayedThroughDropsSixPiecesInOrderThenNextAsksForStage5) {
     const GameRun run = run_game(play_script(), {"--scene", "4"});
@@ -38,17 +37,14 @@ TEST(Stage4, PlayedThroughDropsSixPiecesInOrderThenNextAsksForStage5) {
     for (const auto& s : slots) {
         SCOPED_TRACE(s.name);
         const auto o = run.object(s.name);
-        EXPECT_NEAR(o["world"][0].get<double>(), s.x, 1e-5);
-        EXPECT_NEAR(o["world"][1].get<double>(), s.y, 1e-5);
+        expect_xy(o, "world", s.x, s.y);
         EXPECT_EQ(o["order"], s.order);
         EXPECT_EQ(o["components"], nlohmann::json::array({"Sprite"})) << "drag and collider gone";
     }
     EXPECT_EQ(run.object("Arrow")["color"][3], 0.0) << "hidden after the last drop";
     const auto next = run.object("Next");
-    EXPECT_NEAR(next["world"][0].get<double>(), 4.01, 1e-5);
-    EXPECT_NEAR(next["world"][1].get<double>(), 2.2, 1e-5);
-    EXPECT_NE(std::find(next["components"].begin(), next["components"].end(), "ButtonEffect"),
-              next["components"].end());
+    expect_xy(next, "world", 4.01, 2.2);
+    EXPECT_TRUE(has(next, "ButtonEffect"));
     // "Next": a click, then build index 5 in the same frame.
     const long click = run.find("sound", "click", run.find("object", "Next"));
     ASSERT_GE(click, 0);

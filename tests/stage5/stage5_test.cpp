@@ -1,8 +1,9 @@
 // Stage 5 played by the real game, headless (and once in a dummy window): four loads brought,
 // dragged onto the mixer and poured, the mixer run, then "next" asks for stage 6.
 #include "platform/sdl/png_file.h"
-#include "tests/support/run_game.h"
+#include "tests/support/stage_run.h"
 #include "tests/support/temp_file.h"
+#include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
 
@@ -15,43 +16,8 @@ namespace {
 
 using nlohmann::json;
 
-std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
-
-// The play script up to (not including) the section that starts with `marker`.
-std::string play_until(const std::string& marker) {
-    const std::string all = play_script();
-    const auto cut = all.find("# -- " + marker);
-    EXPECT_NE(cut, std::string::npos) << marker;
-    return all.substr(0, cut);
-}
-
-// A run of the stage from its start: its trace ends with the frame in which it asks for the
-// next scene, so what the next stage does once it has loaded is not counted as this stage's.
-GameRun play(const std::string& script) {
-    GameRun run = run_game(script, {"--scene", "5"});
-    const auto next = std::find_if(run.trace.begin(), run.trace.end(), [](const json& e) {
-        return e.value("type", "") == "scene" && e.value("index", 5) != 5;
-    });
-    if (next != run.trace.end()) {
-        const auto frame = (*next)["frame"];
-        run.trace.erase(
-            std::find_if(next, run.trace.end(), [&](const json& e) { return e["frame"] != frame; }),
-            run.trace.end());
-    }
-    return run;
-}
-
-// The stage's sounds and bursts in order: "name" when started, "name stop" when stopped. The
-// title's music plays on through every stage and is not the stage's.
-std::vector<std::string> effects(const GameRun& run) {
-    std::vector<std::string> out;
-    for (const auto& e : run.trace) {
-        const std::string type = e["type"];
-        if ((type != "sound" && type != "particle") || e["name"] == "Bgs") continue;
-        out.push_back(e["name"].get<std::string>() + (e["action"] == "stop" ? " stop" : ""));
-    }
-    return out;
-}
+// A run of the stage from its start to the frame in which it asks for stage 6.
+GameRun play(const std::string& script) { return play_stage_to_next(5, script); }
 
 // Frame of the first event of that type and name (and action), or -1.
 long frame_of(const GameRun& run, const std::string& type, const std::string& name,
@@ -59,28 +25,6 @@ long frame_of(const GameRun& run, const std::string& type, const std::string& na
     for (const auto& e : run.of(type))
         if (e.value("name", "") == name && e.value("action", "") == action) return e["frame"];
     return -1;
-}
-
-std::vector<json> dumps(const GameRun& run, const std::string& name) {
-    std::vector<json> out;
-    for (const auto& e : run.of("object"))
-        if (e["name"] == name) out.push_back(e);
-    return out;
-}
-
-bool has(const json& dump, const std::string& component) {
-    const auto& c = dump["components"];
-    return std::find(c.begin(), c.end(), component) != c.end();
-}
-
-void expect_xy(const json& dump, const char* field, double x, double y) {
-    ASSERT_FALSE(dump.is_null());
-    EXPECT_NEAR(dump[field][0].get<double>(), x, 1e-5) << dump.dump();
-    EXPECT_NEAR(dump[field][1].get<double>(), y, 1e-5) << dump.dump();
-}
-
-long count(const std::vector<std::string>& lines, const std::string& line) {
-    return std::count(lines.begin(), lines.end(), line);
 }
 
 TEST(Stage5, PlayedThroughPoursFourLoadsRunsTheMixerThenNextAsksForStage6) {

@@ -1,8 +1,9 @@
 // Stage 6 played by the real game, headless (and once in a dummy window): the machine pours the
 // layer, the tool spreads it, the roof sets, "next" asks for stage 7.
 #include "platform/sdl/png_file.h"
-#include "tests/support/run_game.h"
+#include "tests/support/stage_run.h"
 #include "tests/support/temp_file.h"
+#include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +19,8 @@ using nlohmann::json;
 
 constexpr double kEps = 1e-4;
 
-std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
-
 // From the start to the moment the tool may be taken: the tap on "btn", then the pour.
 const std::string kUntilSpread = "wait 0.5\ntap 3.72 0.9\nwait 13.3\n";
-
-// Sounds and bursts in order, "name" for a start and "name stop" for a stop; the title music
-// is left out.
-std::vector<std::string> effects(const GameRun& run) {
-    std::vector<std::string> out;
-    for (const auto& e : run.trace) {
-        const std::string type = e["type"];
-        if ((type != "sound" && type != "particle") || e["name"] == "Bgs") continue;
-        out.push_back(e["name"].get<std::string>() + (e["action"] == "stop" ? " stop" : ""));
-    }
-    return out;
-}
 
 // The stage's own log lines: the advertising glue's lines are left out.
 std::vector<std::string> stage_logs(const GameRun& run) {
@@ -43,42 +30,12 @@ std::vector<std::string> stage_logs(const GameRun& run) {
     return out;
 }
 
-std::vector<json> dumps_of(const GameRun& run, const std::string& name) {
-    std::vector<json> out;
-    for (const auto& e : run.of("object"))
-        if (e["name"] == name) out.push_back(e);
-    return out;
-}
-
-bool has(const json& dump, const std::string& component) {
-    return std::find(dump["components"].begin(), dump["components"].end(), component) !=
-           dump["components"].end();
-}
-
-void expect_at(const json& v, double x, double y) {
-    EXPECT_NEAR(v[0].get<double>(), x, kEps) << v.dump();
-    EXPECT_NEAR(v[1].get<double>(), y, kEps) << v.dump();
-}
+// A run of the stage from its start to the frame in which it asks for stage 7.
+GameRun play(const std::string& script) { return play_stage_to_next(6, script); }
 
 double time_of(const GameRun& run, const std::string& type, const std::string& name) {
     const long i = run.find(type, name);
     return i < 0 ? -1 : run.trace[i]["t"].get<double>();
-}
-
-// A run of the stage from its start: its trace ends with the frame in which it asks for the
-// next scene, so what the next stage does once it has loaded is not counted as this stage's.
-GameRun play(const std::string& script) {
-    GameRun run = run_game(script, {"--scene", "6"});
-    const auto next = std::find_if(run.trace.begin(), run.trace.end(), [](const json& e) {
-        return e.value("type", "") == "scene" && e.value("index", 6) != 6;
-    });
-    if (next != run.trace.end()) {
-        const auto frame = (*next)["frame"];
-        run.trace.erase(
-            std::find_if(next, run.trace.end(), [&](const json& e) { return e["frame"] != frame; }),
-            run.trace.end());
-    }
-    return run;
 }
 
 TEST(Stage6, PlayedThroughPoursSpreadsAndSetsTheRoofThenNextAsksForStage7) {
@@ -124,7 +81,7 @@ TEST(Stage6, PlayedThroughPoursSpreadsAndSetsTheRoofThenNextAsksForStage7) {
     EXPECT_EQ(tool["components"], json::array({"Sprite"})) << "drag and collider gone";
     EXPECT_LT(tool["world"][0].get<double>(), -0.7681) << "on its way out to the left";
     const json next = run.object("next");
-    expect_at(next["world"], 2.99, 2.06332);
+    expect_xy(next, "world", 2.99, 2.06332, kEps);
     EXPECT_TRUE(has(next, "ButtonEffect"));
     EXPECT_EQ(run.object("Arrow")["color"][3], 0.0) << "hidden since the drop";
 
@@ -168,7 +125,7 @@ TEST(Stage6, TheLayerGrowsAWholeStepAFrameAtMostFromASecondAfterThePourToWidth13
         script += "dump Layr2\nwait 0.0166\n";
     const GameRun run = run_game(script, {"--scene", "6"});
     ASSERT_EQ(run.status, 0) << run.output;
-    const auto layers = dumps_of(run, "Layr2");
+    const auto layers = dumps(run, "Layr2");
     ASSERT_EQ(layers.size(), 300u);
     const double pour = time_of(run, "particle", "cmt"); // `stop`, which starts the growth
     ASSERT_GT(pour, 0);
@@ -196,7 +153,7 @@ TEST(Stage6, TheRoofSetsAStepOf0002AFrameAtMostFromASecondAfterTheSpread) {
         script += "dump roof\nwait 0.0166\n";
     const GameRun run = run_game(script, {"--scene", "6"});
     ASSERT_EQ(run.status, 0) << run.output;
-    const auto roofs = dumps_of(run, "roof");
+    const auto roofs = dumps(run, "roof");
     ASSERT_EQ(roofs.size(), 560u);
     const double set_off = time_of(run, "particle", "cmt2");
     ASSERT_GT(set_off, roofs.front()["t"].get<double>()) << "dumps start before `play`";
@@ -232,7 +189,7 @@ TEST(Stage6, TheButtonStartsTheMachineOnceAndSpinsInPlaceOfItsRocking) {
     EXPECT_EQ(std::count(fx.begin(), fx.end(), "click"), 1);
     EXPECT_EQ(std::count(fx.begin(), fx.end(), "MS"), 1);
     EXPECT_EQ(std::count(fx.begin(), fx.end(), "cmt"), 1) << "one pour";
-    const auto button = dumps_of(run, "btn");
+    const auto button = dumps(run, "btn");
     ASSERT_EQ(button.size(), 4u);
     // The rocking stays within 5 degrees of upright; the spin goes round, clockwise.
     const double a0 = button[0]["rotation"][2], a1 = button[1]["rotation"][2];
@@ -255,12 +212,12 @@ TEST(Stage6, TheToolCannotBeTakenDuringThePourOnlyOnceItIsOffered) {
                                  "wait 0.1\ndump R1\n",
                                  {"--scene", "6"});
     ASSERT_EQ(run.status, 0) << run.output;
-    const auto tools = dumps_of(run, "R1");
+    const auto tools = dumps(run, "R1");
     ASSERT_EQ(tools.size(), 2u);
-    expect_at(tools[0]["world"], 2.572, -0.9446);
+    expect_xy(tools[0], "world", 2.572, -0.9446, kEps);
     EXPECT_EQ(tools[0]["order"], 40) << "never lifted";
     EXPECT_EQ(tools[0]["components"], json::array({"Sprite", "BoxCollider2D"}));
-    expect_at(tools[1]["local"], -0.7681, 0.47808);
+    expect_xy(tools[1], "local", -0.7681, 0.47808, kEps);
     EXPECT_EQ(tools[1]["components"], json::array({"Sprite"}));
     const auto logs = stage_logs(run);
     EXPECT_EQ(std::count(logs.begin(), logs.end(), "yeshh"), 1) << "only the second press";
@@ -274,7 +231,7 @@ TEST(Stage6, TheToolLetGoOffItsZoneJumpsBackWithTheArrowOverIt) {
                                 "release\nwait 0.0166\ndump R1\ndump Arrow\n",
                  {"--scene", "6"});
     ASSERT_EQ(run.status, 0) << run.output;
-    const auto tools = dumps_of(run, "R1");
+    const auto tools = dumps(run, "R1");
     ASSERT_EQ(tools.size(), 2u);
     EXPECT_EQ(tools[0]["order"], 60) << "lifted while held";
     EXPECT_NEAR(tools[0]["world"][2].get<double>(), -2, kEps) << "at the dragging depth";
@@ -308,16 +265,16 @@ TEST(Stage6, AToolExactlyOnAnEdgeOfItsZoneIsNotDropped) {
                                          "wait 0.05\ndump R1\nrelease\nwait 0.05\ndump R1\n",
                                      {"--scene", "6"});
         ASSERT_EQ(run.status, 0) << run.output;
-        const auto tools = dumps_of(run, "R1");
+        const auto tools = dumps(run, "R1");
         ASSERT_EQ(tools.size(), 2u);
         if (c.drops) {
-            expect_at(tools[1]["local"], -0.7681, 0.47808);
+            expect_xy(tools[1], "local", -0.7681, 0.47808, kEps);
             EXPECT_EQ(tools[1]["order"], 9);
             EXPECT_EQ(tools[1]["components"], json::array({"Sprite"}));
         } else {
-            expect_at(tools[0]["world"], c.x, c.y); // held on the edge itself
+            expect_xy(tools[0], "world", c.x, c.y, kEps); // held on the edge itself
             EXPECT_TRUE(has(tools[0], "Scene6Drag"));
-            expect_at(tools[1]["local"], 2.572, -0.9446); // and back once let go
+            expect_xy(tools[1], "local", 2.572, -0.9446, kEps); // and back once let go
         }
     }
 }

@@ -1,26 +1,14 @@
 // Stage 7 played by the real game, headless and in a (dummy) window: the crane drives in, the
 // roof is steered onto the house with the arrow buttons, the crane drives off, "Next".
 #include "platform/sdl/png_file.h"
-#include "tests/support/run_game.h"
+#include "tests/support/stage_run.h"
 #include "tests/support/temp_file.h"
+#include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
 
 namespace lm::testing {
 namespace {
-
-std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
-
-void expect_at(const nlohmann::json& o, double x, double y) {
-    SCOPED_TRACE(o.value("name", "?"));
-    EXPECT_NEAR(o["world"][0].get<double>(), x, 1e-4);
-    EXPECT_NEAR(o["world"][1].get<double>(), y, 1e-4);
-}
-
-bool has(const nlohmann::json& o, const char* component) {
-    return std::find(o["components"].begin(), o["components"].end(), component) !=
-           o["components"].end();
-}
 
 TEST(Stage7, PlayedThroughSetsTheRoofOnceThenNextAsksForStage8) {
     const GameRun run = run_game(play_script(), {"--scene", "7"});
@@ -41,14 +29,14 @@ TEST(Stage7, PlayedThroughSetsTheRoofOnceThenNextAsksForStage8) {
     EXPECT_EQ(run.object("roof")["color"], nlohmann::json::array({0, 0, 0, 0}));
     EXPECT_EQ(run.object("Roof2")["color"], nlohmann::json::array({1, 1, 1, 1}));
     EXPECT_EQ(run.object("C3")["parent"], "C2") << "fastened to the jib when the roof was set";
-    expect_at(run.object("C"), 10.09, 0.69);
-    expect_at(run.object("btn"), 6.05, -1.155);
-    expect_at(run.object("Left"), -8.42, -1.14);
-    expect_at(run.object("Right"), -7.4135, -1.14);
-    expect_at(run.object("Up"), -7.93, -0.53);
-    expect_at(run.object("Down"), -7.414, -1.14);
+    expect_world(run.object("C"), 10.09, 0.69);
+    expect_world(run.object("btn"), 6.05, -1.155);
+    expect_world(run.object("Left"), -8.42, -1.14);
+    expect_world(run.object("Right"), -7.4135, -1.14);
+    expect_world(run.object("Up"), -7.93, -0.53);
+    expect_world(run.object("Down"), -7.414, -1.14);
     const auto next = run.object("Next");
-    expect_at(next, 3.81, 2.316);
+    expect_world(next, 3.81, 2.316);
     EXPECT_TRUE(has(next, "ButtonEffect"));
 
     const auto scenes = run.of("scene");

@@ -1,26 +1,14 @@
 // Stage 8 played by the real game, headless and in a (dummy) window: three wall pieces dragged
 // onto the slab, then the roof steered onto the upper floor with the crane, then "Next".
 #include "platform/sdl/png_file.h"
-#include "tests/support/run_game.h"
+#include "tests/support/stage_run.h"
 #include "tests/support/temp_file.h"
+#include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
 
 namespace lm::testing {
 namespace {
-
-std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
-
-void expect_at(const nlohmann::json& o, double x, double y) {
-    SCOPED_TRACE(o.value("name", "?"));
-    EXPECT_NEAR(o["world"][0].get<double>(), x, 1e-4);
-    EXPECT_NEAR(o["world"][1].get<double>(), y, 1e-4);
-}
-
-bool has(const nlohmann::json& o, const char* component) {
-    return std::find(o["components"].begin(), o["components"].end(), component) !=
-           o["components"].end();
-}
 
 TEST(Stage8, PlayedThroughPlacesThreeWallsSetsTheRoofThenNextAsksForStage9) {
     const GameRun run = run_game(play_script(), {"--scene", "8"});
@@ -60,7 +48,7 @@ TEST(Stage8, PlayedThroughPlacesThreeWallsSetsTheRoofThenNextAsksForStage9) {
     for (const auto& s : slots) {
         SCOPED_TRACE(s.name);
         const auto o = run.object(s.name);
-        expect_at(o, s.x, s.y);
+        expect_world(o, s.x, s.y);
         EXPECT_NEAR(o["local"][2].get<double>(), s.z, 1e-6);
         EXPECT_EQ(o["order"], s.order);
         EXPECT_EQ(o["components"], nlohmann::json::array({"Sprite"})) << "drag and collider gone";
@@ -69,16 +57,16 @@ TEST(Stage8, PlayedThroughPlacesThreeWallsSetsTheRoofThenNextAsksForStage9) {
     EXPECT_EQ(run.object("Roof2")["color"], nlohmann::json::array({0, 0, 0, 0}));
     EXPECT_EQ(run.object("Roof")["color"], nlohmann::json::array({1, 1, 1, 1}));
     EXPECT_EQ(run.object("Crane3")["parent"], "Crane");
-    expect_at(run.object("Crane"), 9.71, 1.61);
+    expect_world(run.object("Crane"), 9.71, 1.61);
     const auto btn = run.object("btn");
-    expect_at(btn, -8.42, -1.14);
+    expect_world(btn, -8.42, -1.14);
     EXPECT_FALSE(has(btn, "ButtonEffect")) << "the start button does not rock in this stage";
-    expect_at(run.object("Left"), -8.42, -1.14);
-    expect_at(run.object("Right"), -7.4135, -1.14);
-    expect_at(run.object("Up"), -7.93, -0.53);
-    expect_at(run.object("Down"), -7.414, -1.14);
+    expect_world(run.object("Left"), -8.42, -1.14);
+    expect_world(run.object("Right"), -7.4135, -1.14);
+    expect_world(run.object("Up"), -7.93, -0.53);
+    expect_world(run.object("Down"), -7.414, -1.14);
     const auto next = run.object("Next");
-    expect_at(next, 4.19, 2.1337);
+    expect_world(next, 4.19, 2.1337);
     EXPECT_TRUE(has(next, "ButtonEffect"));
     const auto scenes = run.of("scene");
     ASSERT_EQ(scenes.size(), 2u);
@@ -97,9 +85,9 @@ TEST(Stage8, AWallLetGoOutsideItsZoneJumpsBackAndTheArrowReturns) {
     for (const auto& e : run.of("object"))
         if (e["name"] == "upperW1") wall.push_back(e);
     ASSERT_EQ(wall.size(), 2u);
-    expect_at(wall[0], -3, -2);
+    expect_world(wall[0], -3, -2);
     EXPECT_NEAR(wall[0]["world"][2].get<double>(), -3, 1e-6) << "dragged at depth -3";
-    expect_at(wall[1], -0.0447, -0.72);
+    expect_world(wall[1], -0.0447, -0.72);
     EXPECT_EQ(wall[1]["order"], 60);
     EXPECT_TRUE(has(wall[1], "Scene8Drag"));
     const auto arrow = run.object("Arrow");
@@ -116,7 +104,7 @@ TEST(Stage8, ATouchOnTheHintArrowTakesTheWaitingWall) {
                                  {"--scene", "8"});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_GE(run.find("particle", "ts"), 0);
-    expect_at(run.object("upperW1"), 2.93, 1.71);
+    expect_world(run.object("upperW1"), 2.93, 1.71);
 }
 
 TEST(Stage8Window, FinishedStageDrawsTheRoofOnTheUpperFloor) {

@@ -1,8 +1,9 @@
 // Stage 9 played by the real game, headless (and once in a dummy window): five tub dips, five
 // strips, four coats rubbed on, four windows and the door, then "next" asks for stage 10.
 #include "platform/sdl/png_file.h"
-#include "tests/support/run_game.h"
+#include "tests/support/stage_run.h"
 #include "tests/support/temp_file.h"
+#include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
 
@@ -14,63 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string play_script() { return read_text(LM_TEST_DATA_DIR "/play.txt"); }
-
-// The play script up to (not including) the section that starts with "# -- <marker>".
-std::string play_until(const std::string& marker) {
-    const std::string all = play_script();
-    const auto cut = all.find("# -- " + marker);
-    EXPECT_NE(cut, std::string::npos) << marker;
-    return all.substr(0, cut);
-}
-
-GameRun play(const std::string& script) { return run_game(script, {"--scene", "9"}); }
-
-// Sounds and bursts in order, by name; the title's music, kept across scenes, left out.
-std::vector<std::string> effects(const GameRun& run) {
-    std::vector<std::string> out;
-    for (const auto& e : run.trace) {
-        const std::string type = e["type"];
-        if ((type == "sound" || type == "particle") && e["name"] != "Bgs")
-            out.push_back(e["name"].get<std::string>());
-    }
-    return out;
-}
-
-std::vector<json> dumps(const GameRun& run, const std::string& name) {
-    std::vector<json> out;
-    for (const auto& e : run.of("object"))
-        if (e["name"] == name) out.push_back(e);
-    return out;
-}
-
-double at(const json& dump, const char* field, int i) { return dump[field][i].get<double>(); }
-
-bool has(const json& dump, const std::string& component) {
-    const auto& c = dump["components"];
-    return std::find(c.begin(), c.end(), component) != c.end();
-}
-
-long count_of(const json& dump, const std::string& component) {
-    const auto& c = dump["components"];
-    return std::count(c.begin(), c.end(), component);
-}
-
-void expect_at(const json& dump, const char* field, double x, double y) {
-    ASSERT_FALSE(dump.is_null());
-    EXPECT_NEAR(at(dump, field, 0), x, 1e-5) << dump.dump();
-    EXPECT_NEAR(at(dump, field, 1), y, 1e-5) << dump.dump();
-}
-
-long count_logs(const GameRun& run, const std::string& text, long from = 0, long to = -1) {
-    long n = 0;
-    if (to < 0) to = static_cast<long>(run.trace.size());
-    for (long i = std::max(from, 0L); i < to; ++i) {
-        const auto& e = run.trace[i];
-        n += e["type"] == "log" && e.value("text", "") == text;
-    }
-    return n;
-}
+GameRun play(const std::string& script) { return play_stage(9, script); }
 
 // The alpha a coat reaches from 0 after `n` rubs of `increment`, added as the game adds it:
 // in single precision, one rub at a time.
@@ -109,7 +54,7 @@ TEST(Stage9, PlayedThroughRunsEveryEffectInOrderThenNextAsksForStage10) {
         "click", "tsk",   "ts13", "str2",   "End", "str2", // 19 the door, then NextCome
         "End",   "click",                                  // "next"
     };
-    EXPECT_EQ(effects(run), expected);
+    EXPECT_EQ(effect_names(run), expected);
 
     std::vector<std::string> lines;
     for (const auto& l : run.logs())
@@ -142,7 +87,7 @@ TEST(Stage9, TheFinishedStageHasLaidStripsCoatsWindowsAndDoorInPlace) {
     for (const auto& s : strips) {
         SCOPED_TRACE(s.name);
         const auto d = run.object(s.name);
-        expect_at(d, "world", s.x, s.y);
+        expect_xy(d, "world", s.x, s.y);
         EXPECT_EQ(d["parent"], "Scene9");
         EXPECT_EQ(d["order"], 6);
         EXPECT_EQ(at(d, "color", 3), s.shown ? 1.0 : 0.0);
@@ -160,17 +105,17 @@ TEST(Stage9, TheFinishedStageHasLaidStripsCoatsWindowsAndDoorInPlace) {
     for (const auto& p : parts) {
         SCOPED_TRACE(p.name);
         const auto d = run.object(p.name);
-        expect_at(d, "world", p.x, p.y);
+        expect_xy(d, "world", p.x, p.y);
         EXPECT_EQ(d["order"], 8);
         EXPECT_EQ(d["components"], json::array({"Sprite"})) << "drag and collider gone";
     }
     // Trowel and tub flew out; the trowel kept the collider its last rub left it.
-    expect_at(run.object("K"), "world", 7.2, 1.4);
-    expect_at(run.object("tub"), "world", 7.2, 1.4);
+    expect_xy(run.object("K"), "world", 7.2, 1.4);
+    expect_xy(run.object("tub"), "world", 7.2, 1.4);
     EXPECT_EQ(run.object("K")["order"], 65);
     EXPECT_FALSE(has(run.object("K"), "Scene9Drag"));
     const auto next = run.object("next");
-    expect_at(next, "world", 3.83, 0.213);
+    expect_xy(next, "world", 3.83, 0.213);
     EXPECT_TRUE(has(next, "ButtonEffect"));
     EXPECT_EQ(at(run.object("Arrow"), "color", 3), 0.0);
 }
@@ -234,14 +179,14 @@ TEST(Stage9, HoldingStillRubsAndAReleaseKeepsTheCoatsProgress) {
     EXPECT_GE(alpha(c1[4]), 1.0f);
 
     for (const auto& k : dumps(run, "K")) {
-        expect_at(k, "world", 2.09, -1.3);
+        expect_xy(k, "world", 2.09, -1.3);
         EXPECT_TRUE(has(k, "Scene9Drag")) << "the rub is still awaited";
         EXPECT_EQ(k["order"], 60);
     }
     for (const auto& a : dumps(run, "Arrow"))
         EXPECT_EQ(alpha(a), 0.0f) << "neither the press nor the release shows the hint arrow";
     EXPECT_EQ(count_logs(run, "in req"), 1002);
-    const auto fx = effects(run);
+    const auto fx = effect_names(run);
     EXPECT_EQ(std::count(fx.begin(), fx.end(), "ts14"), 1);
 }
 
@@ -260,7 +205,7 @@ TEST(Stage9, LaterRubsShowTheHintArrowOverTheirCoat) {
                                  "\npress 2.09 -1.3\nwait 0.0166\ndump Arrow\n");
         ASSERT_EQ(run.status, 0) << run.output;
         const auto arrow = run.object("Arrow");
-        expect_at(arrow, "world", c.x, c.y);
+        expect_xy(arrow, "world", c.x, c.y);
         EXPECT_EQ(alpha(arrow), 1.0f);
     }
 }
@@ -282,11 +227,11 @@ TEST(Stage9, AFirstCoatFinishedOverTheTubDropsTheTrowelInAtOnce) {
     EXPECT_EQ(alpha(riding), 1.0f);
     EXPECT_EQ(riding["parent"], "K");
     // Back at the supply spot with exactly one drag component, waiting for the third strip.
-    expect_at(ks[1], "world", 2.09, -1.3);
+    expect_xy(ks[1], "world", 2.09, -1.3);
     EXPECT_EQ(count_of(ks[1], "Scene9Drag"), 1);
     const auto laid = dumps(run, "cmtL3").back();
     EXPECT_EQ(laid["parent"], "Scene9");
-    const auto fx = effects(run);
+    const auto fx = effect_names(run);
     const auto coat_done = std::find(fx.begin(), fx.end(), "ts14");
     ASSERT_NE(coat_done, fx.end());
     EXPECT_EQ(std::vector<std::string>(coat_done, fx.end()),
@@ -305,16 +250,16 @@ TEST(Stage9, TheTrowelIsPressableForEveryPassAndInertBetweenThem) {
     ASSERT_EQ(run.status, 0) << run.output;
     const auto ks = dumps(run, "K");
     ASSERT_EQ(ks.size(), 4u);
-    expect_at(ks[0], "world", -2.3, -1.4227);
+    expect_xy(ks[0], "world", -2.3, -1.4227);
     EXPECT_TRUE(has(ks[0], "BoxCollider2D")) << "given back after the drop";
     EXPECT_FALSE(has(ks[0], "Scene9Drag"));
-    expect_at(ks[1], "world", -2.3, -1.4227); // the press between passes moved nothing
+    expect_xy(ks[1], "world", -2.3, -1.4227); // the press between passes moved nothing
     EXPECT_EQ(count_logs(run, "yeshh"), 1);
     // The dip's step waits 1 s and flies the trowel back in 2 s before the next pass.
     EXPECT_FALSE(has(ks[2], "Scene9Drag")) << "2.9 s after the dip";
     EXPECT_TRUE(has(ks[3], "Scene9Drag")) << "3.05 s after the dip: the next pass";
     EXPECT_TRUE(has(ks[3], "BoxCollider2D"));
-    expect_at(ks[3], "world", 2.09, -1.3);
+    expect_xy(ks[3], "world", 2.09, -1.3);
 }
 
 // Let go off its zone, the trowel (with the strip it carries) jumps back to where that pass
@@ -342,16 +287,16 @@ TEST(Stage9, TheTrowelReleasedOffItsZoneReturnsWithItsStrip) {
         ASSERT_EQ(run.status, 0) << run.output;
         const auto ks = dumps(run, "K");
         ASSERT_EQ(ks.size(), 2u);
-        expect_at(ks[0], "world", 4.6, 3); // held, following the finger
-        expect_at(ks[1], "local", c.x, c.y);
+        expect_xy(ks[0], "world", 4.6, 3); // held, following the finger
+        expect_xy(ks[1], "local", c.x, c.y);
         EXPECT_EQ(ks[1]["order"], 60);
         EXPECT_TRUE(has(ks[1], "Scene9Drag"));
         const auto arrow = run.object("Arrow");
-        expect_at(arrow, "world", c.ax, c.ay);
+        expect_xy(arrow, "world", c.ax, c.ay);
         EXPECT_EQ(alpha(arrow), 1.0f);
         const auto strip = run.object(c.strip);
         EXPECT_EQ(strip["parent"], "K");
-        expect_at(strip, "local", -0.95, -0.5);
+        expect_xy(strip, "local", -0.95, -0.5);
         EXPECT_EQ(at(strip, "color", 3), c.strip_alpha);
         EXPECT_EQ(run.find("sound", "tsk", run.find("object", "K")), -1) << "no drop";
     }
@@ -364,9 +309,9 @@ TEST(Stage9, AWindowReleasedOffItsOpeningReturns) {
              "wait 2.3\npress 0.03 -0.38\nglide 3.4 -1.2 0.5\nrelease\nwait 0.0166\n"
              "dump Win1\ndump Arrow\ndump Win1 outline\n");
     ASSERT_EQ(run.status, 0) << run.output;
-    expect_at(run.object("Win1"), "local", 0.03, -0.38);
+    expect_xy(run.object("Win1"), "local", 0.03, -0.38);
     EXPECT_TRUE(has(run.object("Win1"), "Scene9Drag"));
-    expect_at(run.object("Arrow"), "world", 0.07, 0.79);
+    expect_xy(run.object("Arrow"), "world", 0.07, 0.79);
     EXPECT_GT(alpha(run.object("Win1 outline")), 0.0f);
 }
 
@@ -374,9 +319,9 @@ TEST(Stage9, NextDoesNothingUntilItHasComeIn) {
     const GameRun run = play("wait 1\ntap-on next\nwait 0.2\ndump next\n");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.of("scene").size(), 1u) << "only stage 9 itself";
-    const auto fx = effects(run);
+    const auto fx = effect_names(run);
     EXPECT_EQ(std::count(fx.begin(), fx.end(), "click"), 0);
-    expect_at(run.object("next"), "world", 7.5, 0.213);
+    expect_xy(run.object("next"), "world", 7.5, 0.213);
 }
 
 TEST(Stage9Window, FinishedStageDrawsTheCoatedHouseWithWindowsAndDoor) {
