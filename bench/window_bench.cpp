@@ -118,6 +118,7 @@ class BareWindow {
 struct FrameTimes {
     std::vector<double> game, bare; // ms, frame by frame
     std::vector<bool> still;        // the window painted nothing
+    double painted = 0;             // pixels painted, over all frames
 };
 
 // One scene played through in the window as little-mason's window does it, a bare frame after
@@ -162,6 +163,7 @@ bool play(const Scripted& s, const std::string& assets, FrameTimes& out, std::st
         const auto game_end = Clock::now();
         out.game.push_back(ms_between(start, game_end));
         out.still.push_back(window.painted_pixels() == 0);
+        out.painted += static_cast<double>(window.painted_pixels());
         bare.frame();
         out.bare.push_back(ms_between(game_end, Clock::now()));
     };
@@ -174,6 +176,7 @@ bool play(const Scripted& s, const std::string& assets, FrameTimes& out, std::st
 struct Ratios {
     std::vector<double> all, still, game_ms, bare_ms, still_game_ms, still_bare_ms;
     std::size_t frames = 0, still_frames = 0;
+    double painted_share = 0; // of the window, per frame
 };
 
 void add_round(const FrameTimes& t, Ratios& r) {
@@ -190,6 +193,7 @@ void add_round(const FrameTimes& t, Ratios& r) {
     }
     const double n = static_cast<double>(t.game.size());
     r.frames = t.game.size();
+    r.painted_share = t.painted / n / (static_cast<double>(kWidth) * kHeight);
     r.all.push_back(game / bare);
     r.game_ms.push_back(game / n);
     r.bare_ms.push_back(bare / n);
@@ -230,20 +234,22 @@ int frames_part(const std::string& assets, int rounds) {
             all.game.insert(all.game.end(), t.game.begin(), t.game.end());
             all.bare.insert(all.bare.end(), t.bare.begin(), t.bare.end());
             all.still.insert(all.still.end(), t.still.begin(), t.still.end());
+            all.painted += t.painted;
         }
         add_round(all, whole);
     }
     std::printf("window frames, %dx%d, SDL software renderer: each scene's script played through "
                 "(%d rounds), a bare clear + present after every frame\n",
                 kWidth, kHeight, rounds);
-    std::printf("  %-9s %7s %10s %10s %8s %15s %8s %10s %8s\n", "scene", "frames", "game ms",
-                "bare ms", "ratio", "(min-max)", "still", "still ms", "ratio");
+    std::printf("  %-9s %7s %10s %10s %8s %15s %8s %10s %8s %9s\n", "scene", "frames", "game ms",
+                "bare ms", "ratio", "(min-max)", "still", "still ms", "ratio", "painted");
     auto print = [&](const std::string& name, const Ratios& r) {
         const Spread all = spread_of(r.all), still = spread_of(r.still);
-        std::printf("  %-9s %7zu %10.3f %10.3f %8.2f %15s %8zu %10.3f %8.2f\n", name.c_str(),
-                    r.frames, spread_of(r.game_ms).median, spread_of(r.bare_ms).median, all.median,
+        std::printf("  %-9s %7zu %10.3f %10.3f %8.2f %15s %8zu %10.3f %8.2f %8.1f%%\n",
+                    name.c_str(), r.frames, spread_of(r.game_ms).median,
+                    spread_of(r.bare_ms).median, all.median,
                     fmt("(%.2f-%.2f)", all.min, all.max).c_str(), r.still_frames,
-                    spread_of(r.still_game_ms).median, still.median);
+                    spread_of(r.still_game_ms).median, still.median, 100 * r.painted_share);
     };
     for (std::size_t i = 0; i < scenes.size(); ++i)
         print(scenes[i].name, per[i]);

@@ -189,6 +189,18 @@ struct Window::Impl {
     ViewTransform view_transform;
     int out_w = 0, out_h = 0;
     long long painted = 0; // by the last draw
+    // Where the frame is kept: the settled items at the back of the drawing order, painted
+    // once over the sky into a picture of the window's size. Painting a place again copies
+    // that picture (without blending, so at the cost of a clear) and draws the rest over it,
+    // where blending each settled layer again cost a few times as much.
+    SDL_Texture* backdrop = nullptr;
+    std::size_t backdrop_count = 0; // leading calls it holds; 0 when there is none
+    std::vector<Plan> backdrop_plans;
+    std::vector<std::uint64_t> backdrop_keys;
+    std::unordered_map<std::uint64_t, std::uint64_t> changed_at; // key -> frame it last changed
+    std::uint64_t frame_no = 0;
+    int backdrop_w = 0, backdrop_h = 0; // the window and camera it was painted for
+    ViewCamera backdrop_camera;
 
     ~Impl() { shut(); }
 
@@ -198,6 +210,7 @@ struct Window::Impl {
             if (t) SDL_DestroyTexture(std::exchange(t, nullptr));
         if (sky) SDL_DestroyTexture(std::exchange(sky, nullptr));
         sky_w = sky_h = -1;
+        drop_backdrop();
         if (renderer) SDL_DestroyRenderer(std::exchange(renderer, nullptr));
         if (window) {
             SDL_DestroyWindow(std::exchange(window, nullptr));
@@ -430,17 +443,75 @@ struct Window::Impl {
 
     // Sky, then every call that may touch the box, clipped to it.
     void paint(const PixelBox& box, const ViewRect& view) {
+        paint_layers(box, view, backdrop_count, plans.size());
+    }
+
+    // Calls [from, to) over the sky, or over the backdrop when it holds every call before
+    // `from`, clipped to the box.
+    void paint_layers(const PixelBox& box, const ViewRect& view, std::size_t from, std::size_t to) {
         const SDL_Rect clip{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
         SDL_RenderSetClipRect(renderer, &clip);
-        if (sky)
-            for (int x = box.x0; x < box.x1; x += kSkyStrip) {
-                const int w = std::min(kSkyStrip, box.x1 - x);
-                const SDL_Rect from{0, box.y0 - view.y, w, clip.h}, to{x, box.y0, w, clip.h};
-                SDL_RenderCopy(renderer, sky, &from, &to);
-            }
-        for (const Plan& plan : plans)
+        if (from > 0 && backdrop) {
+            SDL_RenderCopy(renderer, backdrop, &clip, &clip);
+        } else {
+            from = 0;
+            if (sky)
+                for (int x = box.x0; x < box.x1; x += kSkyStrip) {
+                    const int w = std::min(kSkyStrip, box.x1 - x);
+                    const SDL_Rect src{0, box.y0 - view.y, w, clip.h},
+                        to_rect{x, box.y0, w, clip.h};
+                    SDL_RenderCopy(renderer, sky, &src, &to_rect);
+                }
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            const Plan& plan = plans[i];
             if (plan.kind != Plan::Kind::None && overlap(plan.footprint.box, box)) run(plan);
+        }
         SDL_RenderSetClipRect(renderer, nullptr);
+    }
+
+    void drop_backdrop() {
+        if (backdrop) SDL_DestroyTexture(std::exchange(backdrop, nullptr));
+        backdrop_count = 0;
+        backdrop_plans.clear();
+        backdrop_keys.clear();
+    }
+
+    // The backdrop still shows its calls as they are now.
+    bool backdrop_holds() const {
+        if (backdrop_count == 0 || backdrop_count > plans.size()) return false;
+        for (std::size_t i = 0; i < backdrop_count; ++i)
+            if (keys[i] != backdrop_keys[i] || !plans[i].same_call(backdrop_plans[i])) return false;
+        return true;
+    }
+
+    // Frames a call must stay the same before it joins the backdrop: long enough that a part
+    // pausing between two moves does not make it over and over.
+    static constexpr std::uint64_t kSettled = 30;
+
+    void update_backdrop() {
+        if (!backdrop_holds()) backdrop_count = 0;
+        std::size_t settled = 0;
+        while (settled < plans.size()) {
+            const auto it = changed_at.find(keys[settled]);
+            if (it == changed_at.end() || frame_no - it->second < kSettled) break;
+            ++settled;
+        }
+        if (settled == 0 || settled <= backdrop_count) return;
+        if (!backdrop) {
+            backdrop = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, out_w, out_h);
+            if (!backdrop) return;
+            SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE);
+        }
+        if (SDL_SetRenderTarget(renderer, backdrop) != 0) return drop_backdrop();
+        const ViewRect& view = view_transform.view;
+        backdrop_count = 0; // paint_layers starts from the sky
+        paint_layers({view.x, view.y, view.x + view.w, view.y + view.h}, view, 0, settled);
+        SDL_SetRenderTarget(renderer, nullptr);
+        backdrop_count = settled;
+        backdrop_plans.assign(plans.begin(), plans.begin() + static_cast<std::ptrdiff_t>(settled));
+        backdrop_keys.assign(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(settled));
     }
 
     void paint_all() {
@@ -465,7 +536,8 @@ struct Window::Impl {
         camera = list.camera;
         view_transform = make_view_transform(list.camera, w, h);
         const ViewTransform& t = view_transform;
-        if (update_sky(list, t.view)) whole = true;
+        const bool sky_changed = update_sky(list, t.view);
+        if (sky_changed) whole = true;
         prepare(list, t);
 
         std::vector<Plan> now;
@@ -481,35 +553,47 @@ struct Window::Impl {
             Plan plan = item.kind == DrawItem::Kind::Sprite ? plan_sprite(item.sprite, t)
                                                             : plan_particle(item.particle, t);
             const std::uint64_t key = key_of(item, loose_sprites, loose_sparks);
-            if (!whole) {
-                const auto it = index_of.find(key);
-                if (it == index_of.end()) {
+            const auto it = index_of.find(key);
+            if (it == index_of.end()) {
+                dirty.push_back(plan.footprint.box);
+                changed_at[key] = frame_no;
+            } else {
+                const std::size_t was = it->second;
+                const Plan& old = plans[was];
+                still_there[was] = true;
+                const bool reordered = any_matched && was < latest;
+                latest = std::max(latest, was);
+                any_matched = true;
+                if (item.changed || reordered || !plan.same_call(old)) {
+                    dirty.push_back(old.footprint.box);
                     dirty.push_back(plan.footprint.box);
-                } else {
-                    const std::size_t was = it->second;
-                    const Plan& old = plans[was];
-                    still_there[was] = true;
-                    const bool reordered = any_matched && was < latest;
-                    latest = std::max(latest, was);
-                    any_matched = true;
-                    if (item.changed || reordered || !plan.same_call(old)) {
-                        dirty.push_back(old.footprint.box);
-                        dirty.push_back(plan.footprint.box);
-                    }
+                    changed_at[key] = frame_no;
                 }
             }
             now.push_back(plan);
             now_keys.push_back(key);
         }
-        if (!whole)
-            for (std::size_t i = 0; i < plans.size(); ++i)
-                if (!still_there[i]) dirty.push_back(plans[i].footprint.box);
+        for (std::size_t i = 0; i < plans.size(); ++i)
+            if (!still_there[i]) {
+                dirty.push_back(plans[i].footprint.box);
+                changed_at.erase(keys[i]);
+            }
 
         plans = std::move(now);
         keys = std::move(now_keys);
         index_of.clear();
         for (std::size_t i = 0; i < keys.size(); ++i)
             index_of.emplace(keys[i], i);
+        ++frame_no;
+        if (backdrop && (w != backdrop_w || h != backdrop_h ||
+                         !same_camera(camera, backdrop_camera) || sky_changed))
+            drop_backdrop();
+        if (keeps_frame) {
+            update_backdrop();
+            backdrop_w = w;
+            backdrop_h = h;
+            backdrop_camera = camera;
+        }
 
         // Sky and bars together cover every pixel, so there is no need to clear first.
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);

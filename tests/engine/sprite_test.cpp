@@ -4,6 +4,10 @@
 #include "engine/sprite/animator.h"
 #include "engine_fixture.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
+
 namespace lm::testing {
 namespace {
 
@@ -215,6 +219,76 @@ TYPED_TEST(PlayerTest, PlayRestartsStopReportsOnlyWhenPlayingAndAOneShotEndsByIt
     EXPECT_EQ(this->rec.count("stop tsk"), 1) << "it had stopped by itself";
     this->frames(600);
     EXPECT_TRUE(hum.is_playing()) << "loops go on";
+}
+
+// A list built after the last one says which items are new or differ from their look, place
+// or drawing order in it; the rest are static and may be kept drawn.
+TEST_F(EngineTest, TheRenderListMarksWhatChangedSinceTheLastList) {
+    using Parts = std::array<GameObject*, 3>;
+    const struct {
+        const char* change;
+        std::function<void(const Parts&, Engine&)> apply;
+        std::vector<int> changed; // of the three parts
+    } cases[] = {
+        {"nothing", [](const Parts&, Engine&) {}, {}},
+        {"the first moved",
+         [](const Parts& p, Engine&) {
+             p[0]->set_local_position({1, 1, 0});
+         },
+         {0}},
+        {"the second turned",
+         [](const Parts& p, Engine&) {
+             p[1]->set_local_rotation({0, 0, 10});
+         },
+         {1}},
+        {"the third recoloured",
+         [](const Parts& p, Engine&) {
+             p[2]->get<Sprite>()->color = {1, 0, 0, 1};
+         },
+         {2}},
+        {"the first drawn above the others",
+         [](const Parts& p, Engine&) { p[0]->get<Sprite>()->order = 5; },
+         {0}},
+        // Last: the three share one picture, so one material, and its offset stays.
+        {"their picture shifted",
+         [](const Parts& p, Engine& e) {
+             e.materials().shared(p[1]->get<Sprite>()->material_name()).main_texture_offset = {0.5f,
+                                                                                               0};
+         },
+         {0, 1, 2}},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const std::string tag = std::to_string(++round);
+        const Parts parts = {&brick("a" + tag, {-2, 0, 0}, 1), &brick("b" + tag, {0, 0, 0}, 2),
+                             &brick("c" + tag, {2, 0, 0}, 3)};
+        frames();
+        RenderList list;
+        build_render_list(engine, list);
+        ASSERT_EQ(list.items.size(), 3u);
+        for (const DrawItem& item : list.items)
+            EXPECT_TRUE(item.changed) << "every item is new in the first list";
+        build_render_list(engine, list);
+        for (const DrawItem& item : list.items)
+            EXPECT_FALSE(item.changed) << "nothing happened between the two lists";
+        c.apply(parts, engine);
+        frames();
+        build_render_list(engine, list);
+        ASSERT_EQ(list.items.size(), 3u);
+        std::vector<int> changed;
+        for (const DrawItem& item : list.items) {
+            EXPECT_NE(item.id, 0u);
+            if (!item.changed) continue;
+            for (int i = 0; i < 3; ++i)
+                if (parts[i]->position().x == item.sprite.x) changed.push_back(i);
+        }
+        std::sort(changed.begin(), changed.end());
+        EXPECT_EQ(changed, c.changed);
+        for (GameObject* p : parts)
+            engine.destroy(*p);
+        frames();
+    }
 }
 
 } // namespace
