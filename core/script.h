@@ -2,6 +2,7 @@
 // The base of the game's controllers and drag components: short helpers so a stage's code
 // reads like its script. Every lookup is by exact name at the moment of use; a missing name
 // stops the step (the engine logs it).
+#include "core/hint_arrow.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/engine.h"
@@ -59,6 +60,13 @@ class Script : public Component {
     void run(Sequence seq) { engine().run(*this, std::move(seq)); }
     void log(std::string_view line) const { engine().log(line); }
     void load_scene(int index) const { engine().load_scene(index); }
+    // The part may be dragged now: the hint arrow goes to `arrow` (over the part), then the
+    // stage's drag component joins the part.
+    template <class Drag>
+    void allow_drag(std::string_view part, Vec2 arrow, float arrow_z = 0) const {
+        down_arrow(engine(), arrow.x, arrow.y, arrow_z);
+        obj(part).template add<Drag>();
+    }
     void parent_to(std::string_view child, std::string_view parent) const {
         obj(child).set_parent(&obj(parent));
     }

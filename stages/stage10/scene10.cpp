@@ -114,8 +114,6 @@ std::span<const Scene10::Step> Scene10::steps() {
     return table;
 }
 
-void Scene10::downArrow(float pX, float pY) { down_arrow(engine(), pX, pY); }
-
 void Scene10::pick(int option) {
     const Phase& phase = kPhases[(option - 1) / 6];
     play("click");
@@ -323,10 +321,7 @@ void Scene10::Enter2() {
     move("S", kSignSupply).time(1).ease(ease::out_elastic).then(self(), "AddDrag");
 }
 
-void Scene10::AddDrag() {
-    downArrow(kSignSupplyArrow.x, kSignSupplyArrow.y);
-    obj("S").add<Scene10Drag>();
-}
+void Scene10::AddDrag() { allow_drag<Scene10Drag>("S", kSignSupplyArrow); }
 
 void Scene10::AllCome() {
     play("tsk");

@@ -13,7 +13,6 @@ class Scene10 final : public ScriptBehaviour<Scene10> {
     static std::span<const Step> steps();
 
     void start() override;
-    void downArrow(float pX, float pY);
 
     // clickDown1 .. clickDown30 (the fifteenth is spelled clickdown15): option N of the table.
     template <int N> void clickDown();

@@ -114,8 +114,6 @@ void Scene2::configure(const FieldReader& fields) {
     thread = fields.string("thread", thread);
 }
 
-void Scene2::downArrow(float pX, float pY, float pZ) { down_arrow(engine(), pX, pY, pZ); }
-
 // ---------------------------------------------------------------- start and pegs
 
 void Scene2::start() {
@@ -134,8 +132,7 @@ void Scene2::peg_in(const std::string& peg, float delay, std::string then) {
 }
 
 void Scene2::let_drag(std::string_view part, Vec2 arrow) {
-    downArrow(arrow.x, arrow.y, kArrowZ);
-    obj(part).add<Scene2Drag>();
+    allow_drag<Scene2Drag>(part, arrow, kArrowZ);
 }
 
 void Scene2::S1Come() {

@@ -32,7 +32,6 @@ class Scene2 final : public ScriptBehaviour<Scene2> {
     void TMove2();
     void TMove3();
     void TMove4();
-    void downArrow(float pX, float pY, float pZ);
 
   private:
     void S1Come();

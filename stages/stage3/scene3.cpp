@@ -93,8 +93,6 @@ void Scene3::configure(const FieldReader& fields) {
     next = fields.string("next", next);
 }
 
-void Scene3::downArrow(float pX, float pY) { down_arrow(engine(), pX, pY); }
-
 // ---------------------------------------------------------------- boards
 
 void Scene3::start() {
@@ -112,10 +110,7 @@ void Scene3::board_in(const std::string& board, float delay, std::string then) {
         .then(self(), std::move(then));
 }
 
-void Scene3::let_board_drag(std::string_view board) {
-    downArrow(kBoardArrow.x, kBoardArrow.y);
-    obj(board).add<Scene3Drag>();
-}
+void Scene3::let_board_drag(std::string_view board) { allow_drag<Scene3Drag>(board, kBoardArrow); }
 
 void Scene3::AddDrag1() { let_board_drag(CF1); }
 void Scene3::AddDrag2() { let_board_drag(CF2); }
@@ -140,10 +135,7 @@ void Scene3::P9Come() {
 
 // ---------------------------------------------------------------- the bucket
 
-void Scene3::let_bucket_drag(Vec2 arrow) {
-    downArrow(arrow.x, arrow.y);
-    obj(R1).add<Scene3Drag>();
-}
+void Scene3::let_bucket_drag(Vec2 arrow) { allow_drag<Scene3Drag>(R1, arrow); }
 
 void Scene3::AddDrag9() { let_bucket_drag({2.644f, 1.31f}); }
 void Scene3::AddDrag10() { let_bucket_drag({2.644f, 1.31f}); }

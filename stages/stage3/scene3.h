@@ -21,7 +21,6 @@ class Scene3 final : public ScriptBehaviour<Scene3> {
 
     void configure(const FieldReader& fields) override;
     void start() override;
-    void downArrow(float pX, float pY);
 
     // Board phase.
     void AddDrag1();

@@ -26,12 +26,7 @@ void Scene4::fly_in(std::string_view piece, float delay, std::string then) {
     move(piece, kSupply).time(1).delay(delay).ease(ease::out_elastic).then(self(), std::move(then));
 }
 
-void Scene4::let_drag(std::string_view piece) {
-    downArrow(kSupplyArrow.x, kSupplyArrow.y);
-    obj(piece).add<Scene4Drag>();
-}
-
-void Scene4::downArrow(float pX, float pY) { down_arrow(engine(), pX, pY); }
+void Scene4::let_drag(std::string_view piece) { allow_drag<Scene4Drag>(piece, kSupplyArrow); }
 
 void Scene4::start() { fly_in("wall", 0, "AddDrag1"); }
 

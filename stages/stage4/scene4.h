@@ -25,7 +25,6 @@ class Scene4 final : public ScriptBehaviour<Scene4> {
     void nextWall5();
     void nxt();
     void clickDown1();
-    void downArrow(float pX, float pY);
 
   private:
     void fly_in(std::string_view piece, float delay, std::string then);

@@ -76,10 +76,7 @@ void Scene5::bring(GameObject& load, Vec2 to, std::string then) {
     move(load, to).time(1).ease(ease::linear).then(self(), std::move(then));
 }
 
-void Scene5::let_drag(std::string_view load, Vec2 arrow) {
-    downArrow(arrow.x, arrow.y);
-    obj(load).add<Scene5Drag>();
-}
+void Scene5::let_drag(std::string_view load, Vec2 arrow) { allow_drag<Scene5Drag>(load, arrow); }
 
 void Scene5::start() {
     GameManager::Instance().A1 = false;

@@ -86,10 +86,7 @@ void Scene6::next1() {
     invoke("spread", 2);
 }
 
-void Scene6::spread() {
-    downArrow(kToolArrow.x, kToolArrow.y);
-    obj("R1").add<Scene6Drag>();
-}
+void Scene6::spread() { allow_drag<Scene6Drag>("R1", kToolArrow); }
 
 void Scene6::roofBuild() { rotate_z("R1", 60).time(4).ease(ease::linear).then(self(), "play"); }
 

@@ -55,12 +55,7 @@ void Scene8::configure(const FieldReader& fields) {
 
 void Scene8::awake() { Crane3 = &obj(hook_name_); }
 
-void Scene8::downArrow(float pX, float pY) { down_arrow(engine(), pX, pY); }
-
-void Scene8::let_drag(std::string_view piece) {
-    downArrow(kSupplyArrow.x, kSupplyArrow.y);
-    obj(piece).add<Scene8Drag>();
-}
+void Scene8::let_drag(std::string_view piece) { allow_drag<Scene8Drag>(piece, kSupplyArrow); }
 
 // ---------------------------------------------------------------- the walls
 

@@ -38,7 +38,6 @@ class Scene8 final : public ScriptBehaviour<Scene8> {
     void clickUp4();
     void BtnOut();
     void clickDownNext();
-    void downArrow(float pX, float pY);
 
   private:
     void let_drag(std::string_view piece);

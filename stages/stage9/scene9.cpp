@@ -76,8 +76,6 @@ void Scene9::configure(const FieldReader& fields) {
     cmtL2 = fields.string("cmtL2", cmtL2);
 }
 
-void Scene9::downArrow(float pX, float pY) { down_arrow(engine(), pX, pY); }
-
 void Scene9::trowel_back(float time, float delay, std::string then) {
     move(K, kTrowelSupply)
         .time(time)
@@ -86,10 +84,7 @@ void Scene9::trowel_back(float time, float delay, std::string then) {
         .then(self(), std::move(then));
 }
 
-void Scene9::let_drag(std::string_view part, Vec2 arrow) {
-    downArrow(arrow.x, arrow.y);
-    obj(part).add<Scene9Drag>();
-}
+void Scene9::let_drag(std::string_view part, Vec2 arrow) { allow_drag<Scene9Drag>(part, arrow); }
 
 void Scene9::trowel_drag() { let_drag("K", kTrowelArrow); }
 

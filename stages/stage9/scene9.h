@@ -19,7 +19,6 @@ class Scene9 final : public ScriptBehaviour<Scene9> {
 
     void configure(const FieldReader& fields) override;
     void start() override;
-    void downArrow(float pX, float pY);
 
     // Trowel passes, in the order the stage runs them.
     void k1();
