@@ -3,7 +3,7 @@
 // the wall must still land where it was let go.
 #include "app/game.h"
 #include "app/window_input.h"
-#include "tests/core/fixture.h"
+#include "tests/support/world_fixture.h"
 
 namespace lm::testing {
 namespace {

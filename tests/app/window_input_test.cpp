@@ -4,7 +4,7 @@
 // press and release the arrow buttons.
 #include "app/game.h"
 #include "app/window_input.h"
-#include "tests/core/fixture.h"
+#include "tests/support/world_fixture.h"
 
 namespace lm::testing {
 namespace {

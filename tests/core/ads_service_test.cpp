@@ -1,7 +1,7 @@
 // The advertising calls a stage makes reach the kept instance; without one the step stops.
 #include "core/ads_service.h"
 #include "engine/core/fault.h"
-#include "fixture.h"
+#include "tests/support/world_fixture.h"
 
 namespace lm::testing {
 namespace {

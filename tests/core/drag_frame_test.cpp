@@ -3,8 +3,8 @@
 #include "core/drag_frame.h"
 #include "core/effects.h"
 #include "engine/input/buttons.h"
-#include "fixture.h"
 #include "stages/stage4/scene4.h"
+#include "tests/support/world_fixture.h"
 
 namespace lm::testing {
 namespace {

@@ -2,7 +2,7 @@
 // the coat more opaque; the event after it is opaque completes the rub, and later rules of the
 // table still run in that event.
 #include "core/drag_frame.h"
-#include "fixture.h"
+#include "tests/support/world_fixture.h"
 
 namespace lm::testing {
 namespace {

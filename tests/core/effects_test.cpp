@@ -1,7 +1,7 @@
 // The hint arrow and the button rocking.
 #include "core/effects.h"
 #include "core/hint_arrow.h"
-#include "fixture.h"
+#include "tests/support/world_fixture.h"
 
 namespace lm::testing {
 namespace {

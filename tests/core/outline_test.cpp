@@ -1,8 +1,8 @@
 // The marker of a part's place: "P outline" shows faintly while P can be placed and goes on
 // P's drop; scenes without markers run as before. On stage 4's own rules.
 #include "core/drag_frame.h"
-#include "fixture.h"
 #include "stages/stage4/scene4.h"
+#include "tests/support/world_fixture.h"
 
 namespace lm::testing {
 namespace {

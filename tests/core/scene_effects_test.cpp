@@ -1,7 +1,7 @@
 // The effects that scenes put on their objects: pulses and spins, blinks, the wheel turned by
 // the finger, scrolling textures and objects, and the cracks a trigger area bursts.
 #include "core/effects.h"
-#include "fixture.h"
+#include "tests/support/world_fixture.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Background music that outlives its scene, and the sound service.
 #include "core/register.h"
 #include "core/sound.h"
-#include "fixture.h"
+#include "tests/support/world_fixture.h"
 
 namespace lm::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/input/buttons.h"
 #include "engine/particles/particle_system.h"
 #include "engine/sprite/animator.h"
-#include "engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 #include <fstream>
 

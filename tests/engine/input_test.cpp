@@ -1,6 +1,6 @@
 // The finger: which object a press reaches, drags while held, releases, and both buttons.
 #include "engine/input/buttons.h"
-#include "engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace lm::testing {
 namespace {

@@ -1,5 +1,5 @@
 // Awake and start, components added while playing, scene loads and the objects kept across them.
-#include "engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace lm::testing {
 namespace {

@@ -2,7 +2,7 @@
 // animator, and sounds and particle bursts as engine state.
 #include "engine/render/build_render_list.h"
 #include "engine/sprite/animator.h"
-#include "engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 #include <algorithm>
 #include <array>

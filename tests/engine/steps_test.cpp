@@ -1,6 +1,6 @@
 // Steps called by name, the fault model, delayed calls and timed sequences.
 #include "engine/schedule/sequence.h"
-#include "engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace lm::testing {
 namespace {

@@ -1,6 +1,6 @@
 // Tweens of position, scale and rotation: axes, timing, delay, loops, replacement, pausing,
 // completion steps, world and local space.
-#include "engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // calls before the tween phase; completions and clip ends after it).
 #include "engine/schedule/sequence.h"
 #include "engine/sprite/animator.h"
-#include "engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace lm::testing {
 namespace {

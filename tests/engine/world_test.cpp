@@ -1,6 +1,6 @@
 // Scene objects: lookups by exact name, re-parenting, children, destroying objects and
 // removing components.
-#include "engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace lm::testing {
 namespace {

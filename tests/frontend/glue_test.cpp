@@ -1,6 +1,6 @@
 // The advertising glue over the offline SDK: requests and consent, initialisation once, the
 // interstitial rotation with its retry wait, showing, rewarded ads, and every log line.
-#include "fixture.h"
+#include "tests/support/title_fixture.h"
 
 #include "engine/input/buttons.h"
 

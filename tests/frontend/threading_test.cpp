@@ -1,7 +1,7 @@
 // The SDK's own thread against the game's main thread, in real time (as in the window): every
 // handler of the glue runs on the main thread, brought over by the queue, while the SDK thread
 // keeps delivering. Run under ThreadSanitizer too (see tools/test.sh).
-#include "fixture.h"
+#include "tests/support/title_fixture.h"
 
 #include <chrono>
 #include <thread>

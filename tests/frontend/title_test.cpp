@@ -1,6 +1,6 @@
 // The title scene: its start, the per-frame checks (orientation, back key, loading bar), the
 // buttons and the states they lead through.
-#include "fixture.h"
+#include "tests/support/title_fixture.h"
 
 #include "core/effects.h"
 #include "engine/input/buttons.h"

@@ -1,7 +1,7 @@
 // Stage 10 and the advertising glue in this process: the interstitial asked for at the start,
 // and "home" back to a title that starts nothing of the glue again.
 #include "engine/sprite/sprite.h"
-#include "tests/frontend/fixture.h"
+#include "tests/support/title_fixture.h"
 
 namespace lm::testing {
 namespace {

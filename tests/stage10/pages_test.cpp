@@ -1,7 +1,7 @@
 // Stage 10 in this process: which touch buttons are enabled, frame by frame, as the pages of
 // phases 1 and 3 turn.
 #include "engine/input/buttons.h"
-#include "tests/frontend/fixture.h"
+#include "tests/support/title_fixture.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 // The pillars' fade-in sequences, on a small world: each waits its first time, then adds 0.01
 // of alpha every 0.01 s (never more than one step a frame) until the pillar is opaque.
 #include "stages/stage3/scene3.h"
-#include "tests/core/fixture.h"
+#include "tests/support/world_fixture.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "app/game.h"
 #include "core/game_manager.h"
 #include "stages/stage5/scene5.h"
-#include "tests/core/fixture.h"
+#include "tests/support/world_fixture.h"
 
 namespace lm::testing {
 namespace {

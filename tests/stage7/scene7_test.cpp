@@ -2,7 +2,7 @@
 // once, the steering table (clicks, axes, limits) and releases that only click.
 #include "engine/input/buttons.h"
 #include "stages/stage7/scene7.h"
-#include "tests/core/fixture.h"
+#include "tests/support/world_fixture.h"
 
 #include <cmath>
 

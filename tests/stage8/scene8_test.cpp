@@ -4,7 +4,7 @@
 // switches the arrow buttons off and leaves the hook where it was.
 #include "engine/input/buttons.h"
 #include "stages/stage8/scene8.h"
-#include "tests/core/fixture.h"
+#include "tests/support/world_fixture.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Headless runs: script lines, a scripted run over the example scene read back from its trace,
 // and the time limit.
 #include "platform/headless/runner.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 #include <nlohmann/json.hpp>
 
