@@ -43,6 +43,16 @@ class Script : public Component {
         return engine().rotate_z(obj(name), deg);
     }
     void stop_tweens(std::string_view name) const { engine().stop_tweens(obj(name)); }
+    // A part flies in: to `to` in `time` seconds, `delay` seconds from now, springing as it
+    // lands; then this object's step `then` runs.
+    void fly_in(std::string_view name, Vec2 to, std::string then, float delay = 0,
+                float time = 1) const {
+        move(name, to)
+            .time(time)
+            .delay(delay)
+            .ease(ease::out_elastic)
+            .then(self(), std::move(then));
+    }
 
     // Touch buttons: a disabled one ignores presses.
     void enable_button(std::string_view name, bool on) const;

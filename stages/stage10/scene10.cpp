@@ -317,9 +317,7 @@ void Scene10::clickDownL() {
 
 void Scene10::Enter() { move("NL", kNextOut).time(1).ease(ease::linear).then(self(), "Enter2"); }
 
-void Scene10::Enter2() {
-    move("S", kSignSupply).time(1).ease(ease::out_elastic).then(self(), "AddDrag");
-}
+void Scene10::Enter2() { fly_in("S", kSignSupply, "AddDrag"); }
 
 void Scene10::AddDrag() { allow_drag<Scene10Drag>("S", kSignSupplyArrow); }
 

@@ -128,7 +128,7 @@ void Scene2::start() {
 }
 
 void Scene2::peg_in(const std::string& peg, float delay, std::string then) {
-    move(peg, kSupply).time(1).delay(delay).ease(ease::out_elastic).then(self(), std::move(then));
+    fly_in(peg, kSupply, std::move(then), delay);
 }
 
 void Scene2::let_drag(std::string_view part, Vec2 arrow) {
@@ -339,7 +339,7 @@ void Scene2::HmmrMoveOut() {
 
 void Scene2::ThreadCome() {
     flags().R9 = true;
-    move(thread, kSupply).time(1).ease(ease::out_elastic).then(self(), "AddDragT1");
+    fly_in(thread, kSupply, "AddDragT1");
 }
 void Scene2::AddDragT1() { let_drag("thread", kThreadArrow); }
 void Scene2::AddDragT2() { let_drag("thread", kThreadArrow); }
@@ -359,7 +359,7 @@ void Scene2::TMove4() { carry("DepthMask4", {-4.32f, -2.18f}, "pr"); }
 void Scene2::spool_back(Flag next, std::string then) {
     parent_to("thread", "Scene2");
     flags().*next = true;
-    move(thread, kSupply).time(1).ease(ease::out_elastic).then(self(), std::move(then));
+    fly_in(thread, kSupply, std::move(then));
 }
 void Scene2::RepositionT1() { spool_back(&GameManager::R10, "AddDragT2"); }
 void Scene2::RepositionT2() { spool_back(&GameManager::R11, "AddDragT3"); }

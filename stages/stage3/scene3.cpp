@@ -103,11 +103,7 @@ void Scene3::start() {
 }
 
 void Scene3::board_in(const std::string& board, float delay, std::string then) {
-    move(board, kBoardSupply)
-        .time(1)
-        .delay(delay)
-        .ease(ease::out_elastic)
-        .then(self(), std::move(then));
+    fly_in(board, kBoardSupply, std::move(then), delay);
 }
 
 void Scene3::let_board_drag(std::string_view board) { allow_drag<Scene3Drag>(board, kBoardArrow); }
@@ -130,7 +126,7 @@ void Scene3::P8Come() { board_in(Right, 1, "AddDrag8"); }
 
 void Scene3::P9Come() {
     flags().R14 = true;
-    move(R1, kBucketWait).time(1).delay(1).ease(ease::out_elastic).then(self(), "AddDrag9");
+    fly_in(R1, kBucketWait, "AddDrag9", 1);
 }
 
 // ---------------------------------------------------------------- the bucket
@@ -191,9 +187,7 @@ void Scene3::RChange4() {
     D();
 }
 
-void Scene3::back_to_middle(std::string then) {
-    move(R1, kMiddle).time(1).delay(0.5f).ease(ease::out_elastic).then(self(), std::move(then));
-}
+void Scene3::back_to_middle(std::string then) { fly_in(R1, kMiddle, std::move(then), 0.5f); }
 
 // The turn ends (0.5 s) before the move back has begun: the bucket may be taken on its way.
 void Scene3::back_to_middle_turning(float scale_x, std::string then) {
@@ -205,7 +199,7 @@ void Scene3::RepositionR1() {
     stop("cmtDrop");
     play("tsk");
     hide("snd");
-    move(R1, kBucketWait).time(1).ease(ease::out_elastic).then(self(), "Again");
+    fly_in(R1, kBucketWait, "Again");
 }
 void Scene3::RepositionR2() {
     play("tsk");

@@ -22,24 +22,20 @@ std::span<const Scene4::Step> Scene4::steps() {
     return table;
 }
 
-void Scene4::fly_in(std::string_view piece, float delay, std::string then) {
-    move(piece, kSupply).time(1).delay(delay).ease(ease::out_elastic).then(self(), std::move(then));
-}
-
 void Scene4::let_drag(std::string_view piece) { allow_drag<Scene4Drag>(piece, kSupplyArrow); }
 
-void Scene4::start() { fly_in("wall", 0, "AddDrag1"); }
+void Scene4::start() { fly_in("wall", kSupply, "AddDrag1"); }
 
 void Scene4::AddDrag1() { let_drag("wall"); }
-void Scene4::nextWall() { fly_in("LeftW", 1, "AddDrag2"); }
+void Scene4::nextWall() { fly_in("LeftW", kSupply, "AddDrag2", 1); }
 void Scene4::AddDrag2() { let_drag("LeftW"); }
-void Scene4::nextWall2() { fly_in("RightW", 1, "AddDrag3"); }
+void Scene4::nextWall2() { fly_in("RightW", kSupply, "AddDrag3", 1); }
 void Scene4::AddDrag3() { let_drag("RightW"); }
-void Scene4::nextWall3() { fly_in("BW1", 1, "AddDrag4"); }
+void Scene4::nextWall3() { fly_in("BW1", kSupply, "AddDrag4", 1); }
 void Scene4::AddDrag4() { let_drag("BW1"); }
-void Scene4::nextWall4() { fly_in("L1", 1, "AddDrag5"); }
+void Scene4::nextWall4() { fly_in("L1", kSupply, "AddDrag5", 1); }
 void Scene4::AddDrag5() { let_drag("L1"); }
-void Scene4::nextWall5() { fly_in("L2", 1, "AddDrag6"); }
+void Scene4::nextWall5() { fly_in("L2", kSupply, "AddDrag6", 1); }
 void Scene4::AddDrag6() { let_drag("L2"); }
 
 void Scene4::nxt() {

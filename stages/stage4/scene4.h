@@ -27,7 +27,6 @@ class Scene4 final : public ScriptBehaviour<Scene4> {
     void clickDown1();
 
   private:
-    void fly_in(std::string_view piece, float delay, std::string then);
     void let_drag(std::string_view piece);
 };
 

@@ -63,20 +63,16 @@ void Scene8::start() {
     check = true;
     for (std::string_view b : {"btn", "Left", "Right", "Up", "Down"})
         enable_button(b, true);
-    move("upperW1", kSupply).time(1).ease(ease::out_elastic).then(self(), "AddDrag1");
+    fly_in("upperW1", kSupply, "AddDrag1");
 }
 
 void Scene8::AddDrag1() { let_drag("upperW1"); }
 void Scene8::AddDrag2() { let_drag("upperW2"); }
 void Scene8::AddDrag3() { let_drag("backWall"); }
 
-void Scene8::UpperW2() {
-    move("upperW2", kSupply).time(1).ease(ease::out_elastic).then(self(), "AddDrag2");
-}
+void Scene8::UpperW2() { fly_in("upperW2", kSupply, "AddDrag2"); }
 
-void Scene8::UpperW3() {
-    move("backWall", kSupply).time(1).ease(ease::out_elastic).then(self(), "AddDrag3");
-}
+void Scene8::UpperW3() { fly_in("backWall", kSupply, "AddDrag3"); }
 
 void Scene8::KCome() {
     play("strtsk");

@@ -77,11 +77,7 @@ void Scene9::configure(const FieldReader& fields) {
 }
 
 void Scene9::trowel_back(float time, float delay, std::string then) {
-    move(K, kTrowelSupply)
-        .time(time)
-        .delay(delay)
-        .ease(ease::out_elastic)
-        .then(self(), std::move(then));
+    fly_in(K, kTrowelSupply, std::move(then), delay, time);
 }
 
 void Scene9::let_drag(std::string_view part, Vec2 arrow) { allow_drag<Scene9Drag>(part, arrow); }
@@ -97,7 +93,7 @@ void Scene9::lay_strip(std::string_view strip, Vec2 to, float time, std::string_
 }
 
 void Scene9::part_in(std::string_view part, Vec2 to, float time, std::string then) {
-    move(part, to).time(time).ease(ease::out_elastic).then(self(), std::move(then));
+    fly_in(part, to, std::move(then), 0, time);
 }
 
 // ---------------------------------------------------------------- trowel passes
@@ -109,7 +105,7 @@ void Scene9::start() {
                    &GameManager::T17, &GameManager::T19, &GameManager::T20})
         flags().*f = false;
     enable_button("next", false);
-    move(tub, Vec2{-2.97f, -2.05f}).time(1).ease(ease::out_elastic).then(self(), "k1");
+    fly_in(tub, Vec2{-2.97f, -2.05f}, "k1");
 }
 
 void Scene9::k1() {
