@@ -12,8 +12,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <map>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace lm::app {
 
@@ -31,14 +35,41 @@ class SoundOut final : public EngineObserver {
             return mixer_.stop(voice);
         }
         try {
-            const auto& pcm = bank_.pcm(src.cue, content_.cue(src.cue), mixer_.sample_rate());
-            mixer_.play(voice, pcm, src.loop, src.volume);
+            const int rate = mixer_.sample_rate();
+            if (const sdl::Pcm* pcm = bank_.find(src.cue, rate)) {
+                mixer_.play(voice, *pcm, src.loop, src.volume);
+            } else if (src.loop) {
+                // A loop is music or an ambience, seconds long: rendered on a worker, it
+                // starts a frame or two late instead of holding up the frame (the very first
+                // frame, for the title's music).
+                auto& job = rendering_[src.cue];
+                if (!job.valid())
+                    job = std::async(std::launch::async, [cue = content_.cue(src.cue), rate] {
+                              return sdl::Pcm(std::make_shared<const std::vector<float>>(
+                                  render_cue(cue, rate)));
+                          }).share();
+                waiting_.push_back({voice, src.cue, src.loop, src.volume});
+            } else {
+                // A tap's sound must not be late: short, so rendered at once.
+                mixer_.play(voice, bank_.pcm(src.cue, content_.cue(src.cue), rate), src.loop,
+                            src.volume);
+            }
             voices_.insert(voice);
         } catch (const ContentError& e) {
             std::fprintf(stderr, "little-mason: %s\n", e.what());
         }
     }
     void sync(const Engine& engine) {
+        for (auto it = waiting_.begin(); it != waiting_.end();) {
+            auto job = rendering_.find(it->cue);
+            if (job->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                ++it;
+                continue;
+            }
+            const sdl::Pcm& pcm = bank_.put(it->cue, mixer_.sample_rate(), job->second.get());
+            if (voices_.contains(it->voice)) mixer_.play(it->voice, pcm, it->loop, it->volume);
+            it = waiting_.erase(it);
+        }
         for (auto it = voices_.begin(); it != voices_.end();) {
             const GameObject* obj = engine.world().by_id(static_cast<ObjectId>(*it));
             const AudioSource* src = obj ? obj->get<AudioSource>() : nullptr;
@@ -56,6 +87,14 @@ class SoundOut final : public EngineObserver {
     Content& content_;
     sdl::CueBank bank_;
     std::set<std::uint64_t> voices_;
+    struct Waiting {
+        std::uint64_t voice;
+        std::string cue;
+        bool loop;
+        float volume;
+    };
+    std::map<std::string, std::shared_future<sdl::Pcm>> rendering_;
+    std::vector<Waiting> waiting_; // voices whose PCM is still being rendered, in order
 };
 
 class Screen {

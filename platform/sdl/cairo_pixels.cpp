@@ -64,6 +64,15 @@ Image image_from_surface(cairo_surface_t* surface) {
     return image;
 }
 
+void unpremultiply_pixels(std::uint32_t* pixels, int width, int height, int stride) {
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x)
+            row[x] = unpremultiply(row[x]);
+    }
+}
+
 cairo_surface_t* surface_from_image(const Image& image) {
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);

@@ -143,4 +143,25 @@ Image SvgArt::rasterize(const ArtBox& box, int out_w, int out_h, const Affine& m
     return image_from_surface(surface.get());
 }
 
+bool SvgArt::rasterize_into(const ArtBox& box, std::uint32_t* pixels, int stride) const {
+    if (box.width <= 0 || box.height <= 0 || !pixels ||
+        stride != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, box.width))
+        return false;
+    SurfacePtr surface{cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+                                                           CAIRO_FORMAT_ARGB32, box.width,
+                                                           box.height, stride),
+                       &cairo_surface_destroy};
+    bool ok = false;
+    {
+        ContextPtr cr(cairo_create(surface.get()), &cairo_destroy);
+        ok = box.tiled() ? paint_tiled(cr.get(), impl_->handle, impl_->width, impl_->height, box)
+                         : paint_stretched(cr.get(), impl_->handle, impl_->width, impl_->height,
+                                           box.width, box.height);
+        ok = ok && cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
+    }
+    cairo_surface_flush(surface.get());
+    if (ok) unpremultiply_pixels(pixels, box.width, box.height, stride);
+    return ok;
+}
+
 } // namespace lm::sdl

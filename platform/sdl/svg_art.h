@@ -1,5 +1,6 @@
 #pragma once
 // One SVG file, parsed once and rasterised with librsvg at whatever size the screen needs.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ class SvgArt {
     // The box mapped into an out_w x out_h raster, e.g. mirrored and turned; what falls outside
     // is cut off. Empty if librsvg fails.
     Image rasterize(const ArtBox& box, int out_w, int out_h, const Affine& box_to_raster) const;
+
+    // The box at its own size, straight into `pixels` (ARGB, straight alpha, rows `stride`
+    // bytes apart, cleared to transparent beforehand), e.g. a texture's own memory: no
+    // picture in between. False if librsvg fails.
+    bool rasterize_into(const ArtBox& box, std::uint32_t* pixels, int stride) const;
 
   private:
     struct Impl;

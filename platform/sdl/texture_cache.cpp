@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -158,6 +159,13 @@ CachedTexture TextureCache::turned(const std::string& art, const ArtBox& box, fl
 }
 
 void TextureCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wanted) {
+    // A texture locked for a worker to draw into.
+    struct Target {
+        SDL_Texture* texture = nullptr;
+        void* pixels = nullptr;
+        int pitch = 0;
+        bool drawn = false;
+    };
     // One job per picture: a parsed SVG is drawn by one thread at a time.
     struct Job {
         std::string art;
@@ -165,7 +173,8 @@ void TextureCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wa
         std::optional<SvgArt> loaded;
         std::string error;
         std::vector<RasterKey> keys;
-        std::vector<Image> images;
+        std::vector<Image> images;   // outlines: made as pictures, then uploaded
+        std::vector<Target> targets; // the rest: drawn straight into their textures
     };
     std::vector<Job> jobs;
     std::unordered_map<std::string, std::size_t> job_of;
@@ -188,6 +197,24 @@ void TextureCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wa
 #endif
     if (jobs.size() < 2) return; // not worth a thread: drawing makes it as it goes
 
+    // Textures are made here (SDL wants one thread); the workers only fill their pixels.
+    for (Job& job : jobs)
+        for (const RasterKey& key : job.keys) {
+            Target t;
+            if (!key.outline) {
+                t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
+                const bool locked =
+                    t.texture && SDL_LockTexture(t.texture, nullptr, &t.pixels, &t.pitch) == 0;
+                if (t.texture && (!locked || t.pitch != key.width * 4)) {
+                    if (locked) SDL_UnlockTexture(t.texture);
+                    SDL_DestroyTexture(t.texture); // padded rows: made as a picture instead
+                    t = {};
+                }
+            }
+            job.targets.push_back(t);
+        }
+
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
@@ -197,8 +224,18 @@ void TextureCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wa
                 if (!job.loaded) continue;
                 job.parsed = &*job.loaded;
             }
-            for (const RasterKey& key : job.keys)
-                job.images.push_back(rasterize(*job.parsed, key));
+            for (std::size_t k = 0; k < job.keys.size(); ++k) {
+                Target& t = job.targets[k];
+                if (t.texture) {
+                    std::memset(t.pixels, 0,
+                                static_cast<std::size_t>(t.pitch) * job.keys[k].height);
+                    t.drawn = job.parsed->rasterize_into(
+                        box_of(job.keys[k]), static_cast<std::uint32_t*>(t.pixels), t.pitch);
+                    job.images.emplace_back();
+                } else {
+                    job.images.push_back(rasterize(*job.parsed, job.keys[k]));
+                }
+            }
         }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -213,12 +250,30 @@ void TextureCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wa
     for (Job& job : jobs) {
         drawn_art_.insert(job.art);
         if (!job.parsed) {
+            for (Target& t : job.targets)
+                if (t.texture) {
+                    SDL_UnlockTexture(t.texture);
+                    SDL_DestroyTexture(t.texture);
+                }
             SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "art not drawn: %s", job.error.c_str());
             art_.emplace(job.art, std::nullopt);
             continue;
         }
         if (job.loaded) art_.emplace(job.art, std::move(job.loaded));
         for (std::size_t k = 0; k < job.keys.size(); ++k) {
+            Target& t = job.targets[k];
+            if (t.texture) {
+                SDL_UnlockTexture(t.texture);
+                if (t.drawn) {
+                    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+                    const Entry entry{t.texture, job.keys[k].width, job.keys[k].height, frame_};
+                    textures_.emplace(std::move(job.keys[k]), entry);
+                    continue;
+                }
+                SDL_DestroyTexture(t.texture);
+                job.images[k] = {};
+            }
             const Image& image = job.images[k];
             if (image.empty())
                 SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "art not drawn: %s failed to render",
