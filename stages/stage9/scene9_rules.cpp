@@ -15,11 +15,11 @@ constexpr Vec3 kWindowSupply{0.03f, -0.38f, 0};
 constexpr Vec2 kWindowArrow{0.07f, 0.79f};
 constexpr int kTrowelRubbed = 65;
 
-// A trowel row: a dip into the tub or a strip laid on the wall.
-PlacementRule trowel(Flag flag, Vec2 press, Zone zone, Vec3 slot, std::array<Effect, 8> effects,
-                     std::string_view step, Vec3 supply = kTrowelSupply,
-                     Vec2 release = kTrowelArrow) {
-    return {.part = "K",
+// A row that drops a part into its slot, over the other parts of the wall.
+PlacementRule drop(std::string_view part, Flag flag, Vec2 press, Zone zone, Vec3 slot,
+                   std::array<Effect, 8> effects, std::string_view step, Vec3 supply,
+                   Vec2 release) {
+    return {.part = part,
             .flag = flag,
             .arrow_on_press = press,
             .zone = zone,
@@ -29,6 +29,13 @@ PlacementRule trowel(Flag flag, Vec2 press, Zone zone, Vec3 slot, std::array<Eff
             .step = step,
             .supply = supply,
             .arrow_on_release = release};
+}
+
+// A trowel row: a dip into the tub or a strip laid on the wall.
+PlacementRule trowel(Flag flag, Vec2 press, Zone zone, Vec3 slot, std::array<Effect, 8> effects,
+                     std::string_view step, Vec3 supply = kTrowelSupply,
+                     Vec2 release = kTrowelArrow) {
+    return drop("K", flag, press, zone, slot, effects, step, supply, release);
 }
 
 PlacementRule rubbing(Flag flag, std::optional<Vec2> press, Zone zone, std::string_view coat,
@@ -48,16 +55,7 @@ PlacementRule rubbing(Flag flag, std::optional<Vec2> press, Zone zone, std::stri
 PlacementRule window(std::string_view part, Flag flag, Vec2 press, Zone zone, Vec3 slot,
                      std::array<Effect, 8> effects, std::string_view step,
                      Vec3 supply = kWindowSupply, Vec2 release = kWindowArrow) {
-    return {.part = part,
-            .flag = flag,
-            .arrow_on_press = press,
-            .zone = zone,
-            .slot = slot,
-            .order = 8,
-            .effects = effects,
-            .step = step,
-            .supply = supply,
-            .arrow_on_release = release};
+    return drop(part, flag, press, zone, slot, effects, step, supply, release);
 }
 } // namespace
 
