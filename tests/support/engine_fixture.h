@@ -9,6 +9,8 @@
 #include "engine/particles/particle_system.h"
 #include "engine/sprite/sprite.h"
 
+#include "tests/support/recorder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -91,23 +93,6 @@ class Dragger final : public Component {
     int drags_ = 0;
 };
 
-// What the engine reports, one short line each.
-class Recorder final : public EngineObserver {
-  public:
-    Journal events;
-    void on_log(std::string_view t) override { events.push_back("log " + std::string(t)); }
-    void on_sound(const GameObject& o, const AudioSource&, bool play) override {
-        events.push_back(std::string(play ? "play " : "stop ") + o.name());
-    }
-    void on_particles(const GameObject& o, const ParticleSystem&, bool play) override {
-        events.push_back(std::string(play ? "play " : "stop ") + o.name());
-    }
-    void on_fault(std::string_view m, std::string_view s) override {
-        events.push_back("fault " + std::string(m) + " in " + std::string(s));
-    }
-    long count(const std::string& e) const { return std::count(events.begin(), events.end(), e); }
-};
-
 inline long count_of(const Journal& j, const std::string& e) {
     return std::count(j.begin(), j.end(), e);
 }
@@ -164,7 +149,8 @@ class EngineTest : public ::testing::Test {
     }
 
     Journal journal;
-    Recorder rec;
+    // Bursts are worded as sounds, and scene requests left out, as the engine tests count them.
+    Recorder rec{Recorder::Bursts::as_sounds, Recorder::Scenes::left_out};
     Content content;
     Engine engine;
 

@@ -8,46 +8,14 @@
 #include "engine/particles/particle_system.h"
 #include "engine/sprite/sprite.h"
 
+#include "tests/support/recorder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace lm::testing {
-
-// Records what the engine reports, one short string per event.
-class Recorder final : public EngineObserver {
-  public:
-    std::vector<std::string> events;
-    void on_log(std::string_view t) override { events.push_back("log " + std::string(t)); }
-    void on_sound(const GameObject& o, const AudioSource&, bool play) override {
-        events.push_back(std::string(play ? "play " : "stop ") + o.name());
-    }
-    void on_particles(const GameObject& o, const ParticleSystem&, bool play) override {
-        events.push_back(std::string(play ? "burst " : "unburst ") + o.name());
-    }
-    void on_scene_requested(int i) override { events.push_back("scene " + std::to_string(i)); }
-    void on_fault(std::string_view m, std::string_view s) override {
-        events.push_back("fault " + std::string(m) + " in " + std::string(s));
-    }
-    bool saw(const std::string& e) const {
-        for (const auto& x : events)
-            if (x == e) return true;
-        return false;
-    }
-    long count(const std::string& e) const {
-        long n = 0;
-        for (const auto& x : events)
-            n += x == e;
-        return n;
-    }
-    std::vector<std::string> only(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const auto& x : events)
-            if (x.rfind(prefix, 0) == 0) out.push_back(x);
-        return out;
-    }
-};
 
 class WorldFixture : public ::testing::Test {
   protected:
