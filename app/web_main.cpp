@@ -79,7 +79,7 @@ class WebGame {
                 std::printf("little-mason: scene %d is not built yet\n", index);
             else
                 std::fprintf(stderr, "little-mason: %s\n", error.c_str());
-            end(false);
+            end(missing ? web::Ending::NotBuiltYet : web::Ending::Broken);
         };
         run_ = session_.run_options();
         engine.load_scene(session_.first_scene());
@@ -101,7 +101,7 @@ class WebGame {
         if (run_.after_frame) run_.after_frame(engine);
         sound_.sync(engine);
         if (over_) return;
-        if (engine.quit_requested()) return end(true);
+        if (engine.quit_requested()) return end(web::Ending::Quit);
         overlays_->compose(list_);
         web::build_canvas_frame(list_, canvas_w, canvas_h, art_, canvas_);
         web::draw(canvas_, art_);
@@ -144,9 +144,9 @@ class WebGame {
     }
 
   private:
-    void end(bool quit) {
+    void end(web::Ending why) {
         over_ = true;
-        web::game_ended(quit);
+        web::game_ended(why);
     }
 
     Options options_ = page_options();
@@ -171,7 +171,7 @@ int main() {
     // Lives as long as the page: the script calls into it after main has returned.
     static auto* game = new app::WebGame();
     if (!game->start()) {
-        web::game_ended(false);
+        web::game_ended(web::Ending::Broken);
         return 0;
     }
     web::serve_page({

@@ -4,6 +4,7 @@
 # itself (window frames of every scripted scene against a bare SDL loop, start-up against a
 # bare SDL program, the whole game headless against real time). Ends with one table of every
 # figure and ratio; each pair in it was measured side by side in the same run.
+# Then stage 4 in the web page, in headless chromium, when emscripten and chromium are there.
 # Arguments go to bench_window (e.g. --rounds 5 --starts 15).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,3 +55,13 @@ echo
 echo "== summary (ratios: ours against the yardstick, below 1 is faster; the tween rows are"
 echo "   tweeny's time over ours, and the headless row is game time over wall time)"
 column -t -s '|' "$out/table.txt"
+
+# The same game in the web page, in headless chromium, when the machine can build it.
+if command -v emcmake >/dev/null && command -v chromium >/dev/null; then
+  echo
+  echo "== stage 4 in the web page (headless chromium; compare the window's stage 4 rows above)"
+  tools/web.sh --build-only >/dev/null
+  [[ -d tools/web-test/node_modules/playwright-core ]] ||
+    npm ci --prefix tools/web-test --no-audit --no-fund --loglevel=error >/dev/null
+  node tools/web-test/bench.mjs
+fi

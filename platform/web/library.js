@@ -39,7 +39,7 @@ mergeInto(LibraryManager.library, {
   lm_js_trace: function (line) {
     LM.trace(UTF8ToString(line));
   },
-  lm_js_game_ended: function (quit) {
-    LM.gameEnded(quit !== 0);
+  lm_js_game_ended: function (why) {
+    LM.gameEnded(why);
   },
 });

@@ -18,7 +18,7 @@ void lm_js_want_landscape();
 int lm_js_stored_int(const char* key, int* value);
 int lm_js_query(const char* name, char* out, int capacity);
 void lm_js_trace(const char* line);
-void lm_js_game_ended(int quit);
+void lm_js_game_ended(int why);
 }
 
 namespace lm::web {
@@ -75,7 +75,7 @@ void trace_line(std::string_view line) {
     lm_js_trace(l.c_str());
 }
 
-void game_ended(bool quit) { lm_js_game_ended(quit ? 1 : 0); }
+void game_ended(Ending why) { lm_js_game_ended(static_cast<int>(why)); }
 
 } // namespace lm::web
 
@@ -115,6 +115,16 @@ EMSCRIPTEN_KEEPALIVE int lm_web_locate(const char* name, float* out) {
     const lm::Vec2 px = h.to_canvas(world);
     out[0] = px.x;
     out[1] = px.y;
+    return 1;
+}
+
+// The object's world position to out[0], out[1]; 0 when there is no such object.
+EMSCRIPTEN_KEEPALIVE int lm_web_object_world(const char* name, float* out) {
+    auto& h = lm::web::handlers();
+    lm::Vec2 world;
+    if (!name || !h.locate || !h.locate(name, world)) return 0;
+    out[0] = world.x;
+    out[1] = world.y;
     return 1;
 }
 

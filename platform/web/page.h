@@ -49,7 +49,8 @@ std::optional<int> stored_int(std::string_view key);
 std::string query(std::string_view name);
 bool trace_wanted();
 void trace_line(std::string_view line);
-// The game has ended (quit, or the next stage is not built yet): the page says so.
-void game_ended(bool quit);
+// The game has ended: the page says so and offers to play again.
+enum class Ending { NotBuiltYet = 0, Quit = 1, Broken = 2 }; // Broken: content unreadable
+void game_ended(Ending why);
 
 } // namespace lm::web

@@ -7,156 +7,20 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
-import { startServer } from '../web/serve.mjs';
+import { canvasLook, gameTime, nextFrame, openPage as open, playScript, startBrowser, trace } from './play.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const site = join(repo, 'build-web');
 const shots = join(site, '.build', 'test');
-const VIEW = { width: 1200, height: 800 };
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {
-      /* next */
-    }
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
-}
-
-let server, browser, base;
+let web;
 before(async () => {
   assert.ok(existsSync(join(site, 'index.html')), 'build the page first: tools/web.sh --build-only');
   mkdirSync(shots, { recursive: true });
-  server = await startServer(site, 0);
-  base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--disable-quic'],
-  });
+  web = await startBrowser(site);
 });
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-// A page with a touch screen, collecting what goes wrong in it.
-async function openPage(query) {
-  const context = await browser.newContext({ viewport: VIEW, hasTouch: true, deviceScaleFactor: 1 });
-  const page = await context.newPage();
-  const problems = [];
-  page.on('console', (m) => m.type() === 'error' && problems.push('console: ' + m.text()));
-  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
-  page.on('requestfailed', (r) => problems.push('request failed: ' + r.url()));
-  await page.goto(base + query);
-  await page.waitForFunction(() => window.LM && LM.frames > 0, null, { timeout: 60000 });
-  const cdp = await context.newCDPSession(page);
-  return { context, page, problems, cdp };
-}
-
-const trace = (page) => page.evaluate(() => LM.traceLines.map((l) => JSON.parse(l)));
-const gameTime = (page) => page.evaluate(() => LM.gameTime());
-async function untilGameTime(page, t) {
-  await page.waitForFunction((t) => LM.gameTime() >= t, t, { polling: 'raf', timeout: 60000 });
-}
-async function nextFrame(page) {
-  const n = await page.evaluate(() => LM.frames);
-  await page.waitForFunction((n) => LM.frames > n, n, { polling: 'raf', timeout: 60000 });
-}
-
-// The canvas's own pixels: how varied they are and how many are brick red in the middle band.
-function canvasLook(page) {
-  return page.evaluate(() => {
-    const c = document.getElementById('game');
-    const g = document.createElement('canvas');
-    g.width = c.width;
-    g.height = c.height;
-    const x = g.getContext('2d');
-    x.drawImage(c, 0, 0);
-    const d = x.getImageData(0, 0, g.width, g.height).data;
-    let sum = 0, sq = 0, bricks = 0;
-    for (let i = 0, p = 0; i < d.length; i += 4, ++p) {
-      const lum = 0.3 * d[i] + 0.59 * d[i + 1] + 0.11 * d[i + 2];
-      sum += lum;
-      sq += lum * lum;
-      const y = Math.floor(p / g.width);
-      if (d[i] > 170 && d[i + 1] < 130 && d[i + 2] < 110 && y > g.height / 3 && y < (g.height * 5) / 6) ++bricks;
-    }
-    const n = g.width * g.height;
-    return { variance: sq / n - (sum / n) ** 2, brickShare: bricks / n };
-  });
-}
-
-// Plays a headless play script with real touches: the same commands, each wait on the
-// game's clock, a glide as one move per frame along the line.
-async function playScript(t, { page, cdp }, script, hooks = {}) {
-  let finger = null;
-  const touch = async (type, at) => {
-    const points = type === 'touchEnd' ? [] : [{ x: at.x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-  };
-  const client = (x, y) => page.evaluate(([x, y]) => LM.worldToClient(x, y), [x, y]);
-  const world = { x: 0, y: 0 };
-  for (const raw of script.split('\n')) {
-    const line = raw.replace(/#.*/, '').trim();
-    if (!line) continue;
-    const [cmd, ...args] = line.split(/\s+/);
-    const n = args.map(Number);
-    switch (cmd) {
-      case 'wait':
-        await untilGameTime(page, (await gameTime(page)) + n[0]);
-        break;
-      case 'press':
-        Object.assign(world, { x: n[0], y: n[1] });
-        finger = await client(n[0], n[1]);
-        await touch('touchStart', finger);
-        break;
-      case 'move':
-        Object.assign(world, { x: n[0], y: n[1] });
-        finger = await client(n[0], n[1]);
-        await touch('touchMove', finger);
-        break;
-      case 'glide': {
-        const from = { ...world }, to = { x: n[0], y: n[1] }, seconds = n[2];
-        const start = await gameTime(page);
-        for (;;) {
-          await nextFrame(page);
-          const k = Math.min(1, ((await gameTime(page)) - start) / seconds);
-          Object.assign(world, { x: from.x + (to.x - from.x) * k, y: from.y + (to.y - from.y) * k });
-          finger = await client(world.x, world.y);
-          await touch('touchMove', finger);
-          if (k >= 1) break;
-        }
-        break;
-      }
-      case 'release':
-        await touch('touchEnd', finger);
-        finger = null;
-        await nextFrame(page);
-        break;
-      case 'tap':
-      case 'tap-on': {
-        if (hooks.beforeTap) await hooks.beforeTap(args[0]);
-        const at = cmd === 'tap' ? await client(n[0], n[1]) : await page.evaluate((name) => LM.objectClient(name), args[0]);
-        assert.ok(at, `${line}: no such object`);
-        await touch('touchStart', at);
-        await nextFrame(page);
-        await touch('touchEnd', at);
-        await nextFrame(page);
-        break;
-      }
-      case 'dump':
-        break; // the page's trace has no dumps; the test reads the state itself
-      default:
-        throw new Error(`play script: ${line}: not a command this test plays`);
-    }
-  }
-}
+after(async () => web?.close());
+const openPage = (query) => open(web, query);
 
 let measured = {};
 
@@ -207,6 +71,50 @@ test('touches play stage 4 from its first fly-in to "Next", and the house stands
   await context.close();
 });
 
+test('the store page opens in a new tab only after a three-second hold, without opener', async () => {
+  const { context, page, problems, cdp } = await openPage('?trace=1');
+  // Record the page's calls to open a tab instead of opening one (there is no network here),
+  // and whether each came from a touch of the player's own.
+  await page.evaluate(() => {
+    window.opened = [];
+    window.open = (...args) => (window.opened.push({ args, gesture: navigator.userActivation.isActive }), null);
+  });
+  await page.waitForFunction(() => LM.gameTime() > 1.5); // the title's buttons are up
+  await playScript(null, { page, cdp }, 'tap-on RateUs\nwait 0.3');
+  const asked = (await trace(page)).filter((e) => e.type === 'url');
+  assert.equal(asked.length, 1, 'the game asked for its store page');
+  // A short hold on the check's green button opens nothing; a full one opens the page.
+  const hold = 'press 1.2 -1.1\nwait %s\nrelease\nwait 0.2';
+  await playScript(null, { page, cdp }, hold.replace('%s', '1'));
+  assert.deepEqual(await page.evaluate(() => window.opened), [], 'one second is not enough');
+  await playScript(null, { page, cdp }, hold.replace('%s', '3.2'));
+  const opened = await page.evaluate(() => window.opened);
+  assert.equal(opened.length, 1);
+  assert.deepEqual(opened[0].args, [asked[0].url, '_blank', 'noopener,noreferrer']);
+  assert.equal(opened[0].gesture, true, 'opened from the lift of the finger');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('stored preferences come from the page\'s local storage, read only', async () => {
+  const { context, page } = await openPage('');
+  const cases = [
+    ['1', 1], ['0', 0], [' 2 ', 2], ['-7', -7], [null, null], ['', null], ['yes', null],
+    ['1.5', null], ['99999999999', null], ['2147483647', 2147483647],
+  ];
+  for (const [stored, expected] of cases) {
+    const got = await page.evaluate((v) => {
+      if (v === null) localStorage.removeItem('ConsentSet');
+      else localStorage.setItem('ConsentSet', v);
+      const n = LM.storedInt('ConsentSet');
+      return [n, localStorage.getItem('ConsentSet')];
+    }, stored);
+    assert.equal(got[0], expected, `stored ${JSON.stringify(stored)}`);
+    assert.equal(got[1], stored, 'left as it was');
+  }
+  await context.close();
+});
+
 test('once opened, the page plays with no network', async () => {
   const { context, page, problems } = await openPage('?trace=1');
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -243,6 +151,22 @@ test('hidden, the game stops: no game time passes until it is shown again', asyn
   const resumed = await page.evaluate(() => LM.gameTime());
   assert.ok(resumed > frozen[0], 'goes on after');
   assert.ok(resumed - frozen[0] < 1, 'from where it was, not ahead by the hidden time');
+  await context.close();
+});
+
+test('held in portrait, the page asks to turn the device and the game waits', async () => {
+  const { context, page, problems } = await open(web, '?trace=1', { width: 600, height: 900 });
+  const shown = (id) => page.evaluate((id) => getComputedStyle(document.getElementById(id)).display !== 'none' &&
+    getComputedStyle(document.getElementById(id)).visibility !== 'hidden', id);
+  assert.equal(await shown('turn'), true);
+  assert.equal(await shown('stage'), false);
+  assert.equal(await page.evaluate(() => LM.frames), 0, 'no game time passes in portrait');
+  await page.screenshot({ path: join(shots, 'portrait.png') });
+  await page.setViewportSize({ width: 900, height: 600 });
+  await page.waitForFunction(() => LM.frames > 5);
+  assert.equal(await shown('turn'), false);
+  assert.equal(await shown('stage'), true);
+  assert.deepEqual(problems, []);
   await context.close();
 });
 

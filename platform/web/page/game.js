@@ -17,7 +17,7 @@
   LM.frameWorkMs = [];    // the game's frame, drawing included, per animation frame
   LM.frameGapMs = [];     // time between animation frames
   LM.frames = 0;
-  LM.ended = null;        // 'quit' or 'end' once the game is over
+  LM.ended = null;        // 'end', 'quit' or 'broken' once the game is over
   const measuring = params.get('trace') === '1';
 
   // ---------------------------------------------------------------- art
@@ -419,11 +419,11 @@
     landscapeWanted = true;
   };
   // The game has checked the address (http, https or market only) and a grown-up has passed
-  // the check. If the browser holds the tab back (the touch is still going on), it opens when
-  // the finger lifts.
+  // the check, which ends while the finger is still on the button: the tab opens when it
+  // lifts, as browsers open tabs only from a touch of the player's own.
   LM.openTab = function (url) {
-    const tab = window.open(url, '_blank', 'noopener,noreferrer');
-    if (!tab) pendingTab = url;
+    if (pointerId !== null) pendingTab = url;
+    else window.open(url, '_blank', 'noopener,noreferrer');
   };
   LM.storedInt = function (key) {
     let v = null;
@@ -440,13 +440,17 @@
   LM.trace = function (line) {
     LM.traceLines.push(line);
   };
-  LM.gameEnded = function (quit) {
-    LM.ended = quit ? 'quit' : 'end';
+  const ENDINGS = [
+    ['end', 'Well built! More stages are on their way.'],
+    ['quit', 'Bye! See you soon.'],
+    ['broken', 'The game could not start. Please load the page again.'],
+  ];
+  LM.gameEnded = function (why) {
+    const [name, text] = ENDINGS[why] || ENDINGS[2];
+    LM.ended = name;
     stopFrames();
     stopAllSounds();
-    document.getElementById('ended-text').textContent = quit
-      ? 'Bye! See you soon.'
-      : 'Well built! More stages are on their way.';
+    document.getElementById('ended-text').textContent = text;
     document.getElementById('ended').classList.add('shown');
   };
   document.getElementById('again').addEventListener('click', function () {
@@ -626,6 +630,15 @@
     const found = Module.ccall('lm_web_locate', 'number', ['string', 'number'], [name, p]);
     const v = Module.HEAPF32.subarray(p >> 2, (p >> 2) + 2);
     const out = found ? clientOf(v[0], v[1]) : null;
+    Module._free(p);
+    return out;
+  };
+
+  LM.objectWorld = function (name) {
+    const p = Module._malloc(8);
+    const found = Module.ccall('lm_web_object_world', 'number', ['string', 'number'], [name, p]);
+    const v = Module.HEAPF32.subarray(p >> 2, (p >> 2) + 2);
+    const out = found ? { x: v[0], y: v[1] } : null;
     Module._free(p);
     return out;
   };
