@@ -3,6 +3,7 @@
 // the wall must still land where it was let go.
 #include "app/game.h"
 #include "app/window_input.h"
+#include "tests/support/sdl_events.h"
 #include "tests/support/world_fixture.h"
 
 namespace lm::testing {
@@ -10,31 +11,11 @@ namespace {
 
 constexpr int kW = 1200, kH = 800; // the view fills the window
 
-float px(float x) { return (x + 5.625f) / 11.25f; }
-float py(float y) { return (3.75f - y) / 7.5f; }
-
 enum class Hand { Mouse, Finger };
 
+// The hand's press, motion or lift at a world point: finger 1, or the left mouse button.
 SDL_Event event(Hand hand, Uint32 mouse_type, Uint32 finger_type, Vec2 at) {
-    SDL_Event e{};
-    if (hand == Hand::Finger) {
-        e.type = finger_type;
-        e.tfinger.fingerId = 1;
-        e.tfinger.x = px(at.x);
-        e.tfinger.y = py(at.y);
-        return e;
-    }
-    e.type = mouse_type;
-    const int x = static_cast<int>(px(at.x) * kW), y = static_cast<int>(py(at.y) * kH);
-    if (mouse_type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.x = x;
-        e.button.y = y;
-        e.button.button = SDL_BUTTON_LEFT;
-    }
-    return e;
+    return hand == Hand::Finger ? finger_at(finger_type, 1, at) : mouse_at(mouse_type, at, kW, kH);
 }
 SDL_Event down(Hand h, Vec2 at) { return event(h, SDL_MOUSEBUTTONDOWN, SDL_FINGERDOWN, at); }
 SDL_Event motion(Hand h, Vec2 at) { return event(h, SDL_MOUSEMOTION, SDL_FINGERMOTION, at); }

@@ -4,6 +4,7 @@
 // press and release the arrow buttons.
 #include "app/game.h"
 #include "app/window_input.h"
+#include "tests/support/sdl_events.h"
 #include "tests/support/world_fixture.h"
 
 namespace lm::testing {
@@ -11,46 +12,8 @@ namespace {
 
 constexpr int kW = 1200, kH = 800; // the view fills the window
 
-SDL_Event mouse(Uint32 type, Vec2 world) {
-    SDL_Event e{};
-    e.type = type;
-    const int x = static_cast<int>((world.x + 5.625f) / 11.25f * kW);
-    const int y = static_cast<int>((3.75f - world.y) / 7.5f * kH);
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.x = x;
-        e.button.y = y;
-        e.button.button = SDL_BUTTON_LEFT;
-    }
-    return e;
-}
-
-SDL_Event finger(Uint32 type, SDL_FingerID id, Vec2 world) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = (world.x + 5.625f) / 11.25f;
-    e.tfinger.y = (3.75f - world.y) / 7.5f;
-    return e;
-}
-
-SDL_Event key(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.type = type;
-    e.key.keysym.scancode = code;
-    e.key.repeat = repeat;
-    return e;
-}
-
-SDL_Event focus_lost() {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    return e;
-}
+SDL_Event mouse(Uint32 type, Vec2 world) { return mouse_at(type, world, kW, kH); }
+SDL_Event focus_lost() { return window_event(SDL_WINDOWEVENT_FOCUS_LOST); }
 
 constexpr Vec2 kLeft{-3.32f, -1.14f}, kRight{-2.252f, -1.14f}, kUp{-2.8f, -0.53f},
     kDown{-2.73f, -1.71f}, kAway{3, 2.5f};
@@ -111,28 +74,28 @@ TEST_F(ArrowButtonsInTheWindow, AHeldButtonKeepsItsPressWhenThePointerSlidesOffA
 }
 
 TEST_F(ArrowButtonsInTheWindow, ASecondFingerOnAnotherButtonLeavesTheFirstAlone) {
-    send({finger(SDL_FINGERDOWN, 1, kLeft)});
+    send({finger_at(SDL_FINGERDOWN, 1, kLeft)});
     frames(5);
-    send({finger(SDL_FINGERDOWN, 2, kUp)});
+    send({finger_at(SDL_FINGERDOWN, 2, kUp)});
     frames(5);
     const Vec3 mid = hook();
     frames(5);
     EXPECT_LT(hook().x, mid.x) << "still going left";
     EXPECT_EQ(hook().y, mid.y) << "the second finger's button did nothing";
-    send({finger(SDL_FINGERUP, 2, kUp)});
+    send({finger_at(SDL_FINGERUP, 2, kUp)});
     frames(5);
     EXPECT_LT(hook().x, mid.x - 0.1f) << "the second finger's lift did not stop it";
     EXPECT_EQ(clicks(), 1);
-    send({finger(SDL_FINGERUP, 1, kLeft)});
+    send({finger_at(SDL_FINGERUP, 1, kLeft)});
     EXPECT_EQ(clicks(), 2);
     const Vec3 stopped = hook();
     frames(10);
     EXPECT_EQ(hook(), stopped);
     // A finger that touched while another was down does nothing when it lifts later either.
-    send({finger(SDL_FINGERDOWN, 1, kRight)});
-    send({finger(SDL_FINGERDOWN, 2, kDown)});
-    send({finger(SDL_FINGERUP, 1, kRight)});
-    send({finger(SDL_FINGERUP, 2, kDown)});
+    send({finger_at(SDL_FINGERDOWN, 1, kRight)});
+    send({finger_at(SDL_FINGERDOWN, 2, kDown)});
+    send({finger_at(SDL_FINGERUP, 1, kRight)});
+    send({finger_at(SDL_FINGERUP, 2, kDown)});
     frames(10);
     EXPECT_EQ(clicks(), 3) << "the press on \"Right\" is silent, its release clicks";
     EXPECT_EQ(hook().y, stopped.y);

@@ -1,4 +1,5 @@
 #include "platform/sdl/input.h"
+#include "tests/support/sdl_events.h"
 
 #include <gtest/gtest.h>
 
@@ -9,52 +10,8 @@
 namespace lm::sdl {
 namespace {
 
+using namespace lm::testing;
 using Type = PointerEvent::Type;
-
-SDL_Event mouse_button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
-                       Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.x = x;
-    e.button.y = y;
-    e.button.button = button;
-    e.button.which = which;
-    return e;
-}
-
-SDL_Event mouse_motion(int x, int y, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.which = which;
-    return e;
-}
-
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-
-SDL_Event key(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.type = type;
-    e.key.keysym.scancode = code;
-    e.key.repeat = repeat;
-    return e;
-}
-
-SDL_Event window_event(SDL_WindowEventID id) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = id;
-    return e;
-}
 
 // A 1600x800 window: the view is 1200x800 with 200-pixel bars left and right.
 class Input : public ::testing::Test {
@@ -186,8 +143,8 @@ TEST_F(Input, KeyTable) {
     };
     for (const KeyCase& c : cases) {
         const InputFrame f = feed({key(c.type, c.code, c.repeat)});
-        SCOPED_TRACE(testing::Message() << SDL_GetScancodeName(c.code) << " "
-                                        << (c.type == SDL_KEYUP ? "up" : "down"));
+        SCOPED_TRACE(::testing::Message() << SDL_GetScancodeName(c.code) << " "
+                                          << (c.type == SDL_KEYUP ? "up" : "down"));
         EXPECT_EQ(f.back_released, c.back);
         EXPECT_EQ(f.screenshot_requested, c.screenshot);
         EXPECT_FALSE(f.quit);
