@@ -5,6 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/web.sh --build-only
+if ! command -v npm >/dev/null; then
+  # Debian's own nodejs comes without npm (its package "npm"); NodeSource's brings it along.
+  echo "web test: npm is missing; install it (Debian: apt-get install npm)" >&2
+  exit 1
+fi
 if [[ ! -d tools/web-test/node_modules/playwright-core ]]; then
   echo "web test: installing playwright-core"
   npm ci --prefix tools/web-test --no-audit --no-fund --loglevel=error >/dev/null

@@ -393,8 +393,13 @@
   // ---------------------------------------------------------------- what the game asks
   let fullscreenWanted = false, landscapeWanted = false, pendingTab = null;
 
+  // Browsers allow the lock in full screen, and in a game opened from the home screen.
+  const installed = window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)');
+  let lockTried = false;
   function lockLandscape() {
-    if (!landscapeWanted || !document.fullscreenElement) return;
+    if (!landscapeWanted) return;
+    if (!document.fullscreenElement && !(installed.matches && !lockTried)) return;
+    lockTried = true;
     const o = screen.orientation;
     if (o && o.lock) o.lock('landscape').catch(() => {}); // not every browser allows it
   }
