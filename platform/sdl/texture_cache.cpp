@@ -227,8 +227,7 @@ void TextureCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wa
             for (std::size_t k = 0; k < job.keys.size(); ++k) {
                 Target& t = job.targets[k];
                 if (t.texture) {
-                    std::memset(t.pixels, 0,
-                                static_cast<std::size_t>(t.pitch) * job.keys[k].height);
+                    // A new texture's pixels start cleared, as cairo needs them.
                     t.drawn = job.parsed->rasterize_into(
                         box_of(job.keys[k]), static_cast<std::uint32_t*>(t.pixels), t.pitch);
                     job.images.emplace_back();
