@@ -34,19 +34,6 @@ class WallsFixture : public WorldFixture {
         seconds(1.2); // "wall" has flown in and carries its drag component
         ASSERT_NE(obj("wall").get<game::Scene4Drag>(), nullptr);
     }
-    GameObject& obj(const char* name) { return engine.find(name); }
-    void press(float x, float y) {
-        engine.pointer_down({x, y});
-        frames();
-    }
-    void drag_to(float x, float y) {
-        engine.pointer_move({x, y});
-        frames();
-    }
-    void release() {
-        engine.pointer_up();
-        frames();
-    }
     static void expect_at(const GameObject& o, Vec3 p) {
         EXPECT_FLOAT_EQ(o.position().x, p.x) << o.name();
         EXPECT_FLOAT_EQ(o.position().y, p.y) << o.name();

@@ -18,19 +18,6 @@ class Stage5Scene : public WorldFixture {
         engine.load_scene(5);
         frames(2);
     }
-    GameObject& obj(const char* name) { return engine.find(name); }
-    void press(float x, float y) {
-        engine.pointer_down({x, y});
-        frames();
-    }
-    void drag_to(float x, float y) {
-        engine.pointer_move({x, y});
-        frames();
-    }
-    void release() {
-        engine.pointer_up();
-        frames();
-    }
 };
 
 TEST_F(Stage5Scene, TheTubMovesByItsRuleOnlyWhileA1IsSet) {

@@ -57,6 +57,21 @@ class WorldFixture : public ::testing::Test {
     }
     void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 
+    GameObject& obj(const char* name) { return engine.find(name); }
+    // A finger pressed, moved or lifted, each followed by a frame.
+    void press(float x, float y) {
+        engine.pointer_down({x, y});
+        frames();
+    }
+    void drag_to(float x, float y) {
+        engine.pointer_move({x, y});
+        frames();
+    }
+    void release() {
+        engine.pointer_up();
+        frames();
+    }
+
     SpriteCollection collection;
     Content content;
     Engine engine;
