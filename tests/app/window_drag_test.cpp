@@ -1,15 +1,10 @@
 // A part dragged with the window's own events on stage 4's first wall: a hand that slides onto
 // the wall's place and lifts at once sends its last motion and its lift in the same poll, and
 // the wall must still land where it was let go.
-#include "app/game.h"
-#include "app/window_input.h"
-#include "tests/support/sdl_events.h"
-#include "tests/support/world_fixture.h"
+#include "tests/app/window_fixture.h"
 
 namespace lm::testing {
 namespace {
-
-constexpr int kW = 1200, kH = 800; // the view fills the window
 
 enum class Hand { Mouse, Finger };
 
@@ -21,33 +16,12 @@ SDL_Event down(Hand h, Vec2 at) { return event(h, SDL_MOUSEBUTTONDOWN, SDL_FINGE
 SDL_Event motion(Hand h, Vec2 at) { return event(h, SDL_MOUSEMOTION, SDL_FINGERMOTION, at); }
 SDL_Event up(Hand h, Vec2 at) { return event(h, SDL_MOUSEBUTTONUP, SDL_FINGERUP, at); }
 
-class WallInTheWindow : public ::testing::Test {
+class WallInTheWindow : public StageInTheWindow {
   protected:
-    WallInTheWindow() : content(LM_ASSET_DIR) {
-        app::register_game(content.registry());
-        engine = std::make_unique<Engine>(content);
-        engine->add_observer(rec);
-        in.set_geometry({kW, kH, kW, kH, sdl::letterbox(kW, kH, 1.5f)});
-        engine->load_scene(4);
+    WallInTheWindow() : StageInTheWindow(4) {
         frames(75); // "wall" has flown in to its supply spot and may be taken
     }
-    void send(std::initializer_list<SDL_Event> events) {
-        sdl::InputFrame f;
-        for (const SDL_Event& e : events)
-            in.handle(e, f);
-        app::deliver_input(*engine, f);
-        engine->frame(1.0 / 60);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            send({});
-    }
     Vec3 wall() const { return engine->find("wall").position(); }
-
-    Content content;
-    std::unique_ptr<Engine> engine;
-    sdl::InputTranslator in;
-    Recorder rec;
 };
 
 TEST_F(WallInTheWindow, ASlideOntoThePlaceLiftedInTheSamePollLandsTheWall) {

@@ -2,15 +2,10 @@
 // real scene: a held button keeps its press until the finger or mouse button lifts, wherever
 // the pointer has slid; a second finger leaves the first one's button alone; the arrow keys
 // press and release the arrow buttons.
-#include "app/game.h"
-#include "app/window_input.h"
-#include "tests/support/sdl_events.h"
-#include "tests/support/world_fixture.h"
+#include "tests/app/window_fixture.h"
 
 namespace lm::testing {
 namespace {
-
-constexpr int kW = 1200, kH = 800; // the view fills the window
 
 SDL_Event mouse(Uint32 type, Vec2 world) { return mouse_at(type, world, kW, kH); }
 SDL_Event focus_lost() { return window_event(SDL_WINDOWEVENT_FOCUS_LOST); }
@@ -19,39 +14,17 @@ constexpr Vec2 kLeft{-3.32f, -1.14f}, kRight{-2.252f, -1.14f}, kUp{-2.8f, -0.53f
     kDown{-2.73f, -1.71f}, kAway{3, 2.5f};
 
 // Stage 7 with the crane in and the arrow buttons in place, ready to steer.
-class ArrowButtonsInTheWindow : public ::testing::Test {
+class ArrowButtonsInTheWindow : public StageInTheWindow {
   protected:
-    ArrowButtonsInTheWindow() : content(LM_ASSET_DIR) {
-        app::register_game(content.registry());
-        engine = std::make_unique<Engine>(content);
-        engine->add_observer(rec);
-        in.set_geometry({kW, kH, kW, kH, sdl::letterbox(kW, kH, 1.5f)});
-        engine->load_scene(7);
+    ArrowButtonsInTheWindow() : StageInTheWindow(7) {
         frames(66);
         send({mouse(SDL_MOUSEBUTTONDOWN, {3.09f, -1.155f})});
         send({mouse(SDL_MOUSEBUTTONUP, {3.09f, -1.155f})});
         frames(132);
         rec.events.clear();
     }
-    // One frame with these events.
-    void send(std::initializer_list<SDL_Event> events) {
-        sdl::InputFrame f;
-        for (const SDL_Event& e : events)
-            in.handle(e, f);
-        app::deliver_input(*engine, f);
-        engine->frame(1.0 / 60);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            send({});
-    }
     Vec3 hook() const { return engine->find("C3").local_position(); }
     long clicks() const { return rec.count("play click"); }
-
-    Content content;
-    std::unique_ptr<Engine> engine;
-    sdl::InputTranslator in;
-    Recorder rec;
 };
 
 TEST_F(ArrowButtonsInTheWindow, AHeldButtonKeepsItsPressWhenThePointerSlidesOffAndReleasesOnce) {
