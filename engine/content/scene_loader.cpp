@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 
@@ -127,6 +128,9 @@ class Builder {
         auto r = std::make_unique<SpriteRenderer>();
         r->art = s.string("art");
         if (r->art.empty()) s.fail("art", "a renderer names its SVG file");
+        if (std::error_code ec;
+            !std::filesystem::is_regular_file(engine_.content().path_of(r->art), ec))
+            s.fail("art", "no such file \"" + r->art + "\"");
         r->size = s.vec2("size", {1, 1}, kSizeRange);
         r->pivot = s.vec2("pivot", {0.5f, 0.5f});
         r->color = s.color("color", kWhite);

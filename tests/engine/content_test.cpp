@@ -77,6 +77,9 @@ TEST_F(EngineTest, SceneErrorsNameTheFileTheObjectAndTheField) {
         {"huge tiled sprite", R"({"name": "T", "tiled": {"collection": "blocks", "name": "shadow",
              "dimensions": [1e9, 20]}})",
          R"(objects[1] "T")", "tiled.dimensions", "must be from 0 to 10000"},
+        {"a renderer's picture that is not there",
+         R"({"name": "W", "renderer": {"art": "art/nope.svg"}})", R"(objects[1] "W")",
+         "renderer.art", "no such file \"art/nope.svg\""},
         {"colour above one",
          R"({"name": "C", "sprite": {"collection": "blocks", "name": "brick", "color": [2, 1, 1, 1]}})",
          R"(objects[1] "C")", "sprite.color", "must be from 0 to 1"},
@@ -131,6 +134,28 @@ TEST_F(EngineTest, ABadSceneFileLeavesTheWorldAsItWas) {
                                "no sprite \"nope\"");
     // The path to where the text breaks off comes with the parser's message.
     EXPECT_EQ(errors[1].rfind(broken + ": objects[1]: not valid JSON", 0), 0u) << errors[1];
+}
+
+// A sprite whose picture is missing would be drawn as a placeholder block in every scene using
+// its collection: the collection is bad content instead, naming the sprite.
+TEST(SpriteCollections, APictureThatIsNotThereIsBadContent) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "lm-missing-art";
+    fs::create_directories(dir / "sprites");
+    fs::create_directories(dir / "art");
+    std::ofstream(dir / "art/here.svg") << "<svg xmlns='http://www.w3.org/2000/svg'/>";
+    std::ofstream(dir / "sprites/few.json")
+        << R"({"sprites": {"here": {"art": "art/here.svg"}, "gone": {"art": "art/gone.svg"}}})";
+    Content content(dir.string());
+    try {
+        content.collection("few");
+        ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file(), "sprites/few.json");
+        EXPECT_EQ(e.path(), "sprites.gone");
+        EXPECT_EQ(e.field(), "art");
+    }
+    fs::remove_all(dir);
 }
 
 TEST_F(EngineTest, TheCameraKeepsToSizesTheWindowCanDraw) {
