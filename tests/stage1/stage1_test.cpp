@@ -2,7 +2,7 @@
 // truck, it drives off, "Next" asks for stage 2.
 #include "platform/sdl/png_file.h"
 #include "tests/support/stage_run.h"
-#include "tests/support/temp_file.h"
+#include "tests/support/stage_screenshot.h"
 #include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
@@ -191,13 +191,10 @@ TEST(Stage1, BackingInTheTruckCrushesBothClodsOnTheRoad) {
 
 TEST(Stage1Window, TheLoadedTruckLeavingIsDrawn) {
     // The last frame at 12.36 s: the truck, its three loads on, rushes off to the left.
-    const std::string png = temp_file("stage1-leaving.png");
-    const GameRun run = run_game(
-        four_taps(),
-        {"--scene", "1", "--fast", "--seconds", "12.36", "--size", "600x400", "--screenshot", png},
-        false);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto image = sdl::read_png(png);
+    const StageShot shot =
+        stage_screenshot(1, four_taps(), "stage1-leaving.png", {"--seconds", "12.36"});
+    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
+    const auto& image = shot.image;
     ASSERT_TRUE(image) << "no screenshot";
     // Truck orange and brick red in the lower left half, crane yellow on the right.
     long orange = 0, bricks = 0, yellow = 0;
@@ -215,7 +212,6 @@ TEST(Stage1Window, TheLoadedTruckLeavingIsDrawn) {
     EXPECT_GT(orange, 2000);
     EXPECT_GT(bricks, 150);
     EXPECT_GT(yellow, 500);
-    std::remove(png.c_str());
 }
 
 } // namespace

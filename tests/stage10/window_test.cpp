@@ -1,6 +1,6 @@
 // Stage 10 in a (dummy) window: the finished stage draws the house as the player decorated it.
 #include "platform/sdl/png_file.h"
-#include "tests/support/run_game.h"
+#include "tests/support/stage_screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +50,11 @@ class Stage10Window : public ::testing::TestWithParam<House> {};
 
 TEST_P(Stage10Window, TheFinishedStageDrawsTheDecoratedHouse) {
     const House& house = GetParam();
-    // Named after this process too: other checkouts may run the same test at the same time.
-    const std::string png = ::testing::TempDir() + "stage10-" + std::to_string(::getpid()) + "-" +
-                            house.script + ".png";
-    const GameRun run =
-        run_game(read_text(std::string(LM_TEST_DATA_DIR "/") + house.script),
-                 {"--scene", "10", "--fast", "--size", "600x400", "--screenshot", png}, false);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto image = sdl::read_png(png);
+    const StageShot shot =
+        stage_screenshot(10, read_text(std::string(LM_TEST_DATA_DIR "/") + house.script),
+                         "stage10-" + std::string(house.script) + ".png");
+    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
+    const auto& image = shot.image;
     ASSERT_TRUE(image) << "no screenshot";
     ASSERT_EQ(image->width, 600);
 
@@ -84,7 +81,6 @@ TEST_P(Stage10Window, TheFinishedStageDrawsTheDecoratedHouse) {
         ASSERT_GT(all, 100);
         EXPECT_GE(static_cast<double>(match) / all, p.at_least) << p.colour;
     }
-    std::remove(png.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Houses, Stage10Window, ::testing::ValuesIn(kHouses), [](const auto& info) {

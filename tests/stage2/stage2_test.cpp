@@ -2,7 +2,7 @@
 // hammer cycles, four sides of string, then "Next" asks for stage 3.
 #include "platform/sdl/png_file.h"
 #include "tests/support/stage_run.h"
-#include "tests/support/temp_file.h"
+#include "tests/support/stage_screenshot.h"
 #include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
@@ -259,11 +259,9 @@ TEST(Stage2, TheSpoolReleasedOutsideItsZoneShowsTheArrowAtTheHammersPoint) {
 TEST(Stage2Window, TheStrungPlotIsDrawn) {
     // The last frame before "Next" is tapped: four pegs with an orange string between them.
     std::string strung = play_until("strung");
-    const std::string png = temp_file("stage2-strung.png");
-    const GameRun run = run_game(
-        strung, {"--scene", "2", "--fast", "--size", "600x400", "--screenshot", png}, false);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto image = sdl::read_png(png);
+    const StageShot shot = stage_screenshot(2, strung, "stage2-strung.png");
+    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
+    const auto& image = shot.image;
     ASSERT_TRUE(image) << "no screenshot";
     // World to pixels: 600 x 400 shows 11.25 x 7.5 units, 53.3 pixels a unit.
     const auto px = [&](double x, double y) {
@@ -296,7 +294,6 @@ TEST(Stage2Window, TheStrungPlotIsDrawn) {
             seen += orange_near(s.x0 + (s.x1 - s.x0) * k, s.y0 + (s.y1 - s.y0) * k);
         EXPECT_GE(seen, 2) << s.side;
     }
-    std::remove(png.c_str());
 }
 
 } // namespace

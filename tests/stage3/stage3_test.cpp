@@ -2,7 +2,7 @@
 // play script, and runs that branch off the script to try what a player may get wrong.
 #include "platform/sdl/png_file.h"
 #include "tests/support/stage_run.h"
-#include "tests/support/temp_file.h"
+#include "tests/support/stage_screenshot.h"
 #include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
@@ -370,12 +370,10 @@ TEST(Stage3, TheBucketInAnotherPoursZoneDoesNotSnap) {
 // ------------------------------------------------------------------ the window
 
 TEST(Stage3Window, FinishedStageDrawsTheFramedPlot) {
-    const std::string png = temp_file("stage3-finished.png");
-    const GameRun run =
-        run_game(play_until_line("tap-on next"),
-                 {"--scene", "3", "--fast", "--size", "600x400", "--screenshot", png}, false);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto image = sdl::read_png(png);
+    const StageShot shot =
+        stage_screenshot(3, play_until_line("tap-on next"), "stage3-finished.png");
+    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
+    const auto& image = shot.image;
     ASSERT_TRUE(image) << "no screenshot";
     ASSERT_EQ(image->width, 600);
     ASSERT_EQ(image->height, 400);
@@ -399,7 +397,6 @@ TEST(Stage3Window, FinishedStageDrawsTheFramedPlot) {
     const auto soil = image->at(px(0), py(-0.9));
     EXPECT_GT(sdl::red_of(soil), sdl::green_of(soil) + 30);
     EXPECT_GT(sdl::green_of(soil), sdl::blue_of(soil) + 20);
-    std::remove(png.c_str());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Stage 4 played through by the real game, headless and in a (dummy) window.
 #include "platform/sdl/png_file.h"
 #include "tests/support/stage_run.h"
-#include "tests/support/temp_file.h"
+#include "tests/support/stage_screenshot.h"
 #include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
@@ -73,11 +73,9 @@ TEST(Stage4, PartsWaitWhileTheNextPieceFliesIn) {
 }
 
 TEST(Stage4Window, FinishedStageRendersAWalledHouse) {
-    const std::string png = temp_file("stage4-finished.png");
-    const GameRun run = run_game(
-        play_script(), {"--scene", "4", "--fast", "--size", "600x400", "--screenshot", png}, false);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto image = sdl::read_png(png);
+    const StageShot shot = stage_screenshot(4, play_script(), "stage4-finished.png");
+    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
+    const auto& image = shot.image;
     ASSERT_TRUE(image) << "no screenshot";
     ASSERT_EQ(image->width, 600);
     // Not blank: the pixels vary, and the middle of the view shows brick red.
@@ -98,7 +96,6 @@ TEST(Stage4Window, FinishedStageRendersAWalledHouse) {
     const double variance = sq / n - (sum / n) * (sum / n);
     EXPECT_GT(variance, 200);
     EXPECT_GT(bricks, n * 0.15) << "a brick house fills the middle of the view";
-    std::remove(png.c_str());
 }
 
 } // namespace

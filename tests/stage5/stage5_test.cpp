@@ -2,7 +2,7 @@
 // dragged onto the mixer and poured, the mixer run, then "next" asks for stage 6.
 #include "platform/sdl/png_file.h"
 #include "tests/support/stage_run.h"
-#include "tests/support/temp_file.h"
+#include "tests/support/stage_screenshot.h"
 #include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
@@ -250,14 +250,12 @@ TEST(Stage5, TheSackCannotBeDraggedBeforeItsTopHasFlownOff) {
 }
 
 TEST(Stage5Window, FinishedStageDrawsTheMixerInFrontOfTheWalls) {
-    const std::string png = temp_file("stage5-finished.png");
     // Up to the tap on "next": the picture is of this stage, whatever comes after it.
     const std::string all = play_script(), finished = all.substr(0, all.find("tap-on next"));
     ASSERT_LT(finished.size(), all.size());
-    const GameRun run = run_game(
-        finished, {"--scene", "5", "--fast", "--size", "600x400", "--screenshot", png}, false);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto image = sdl::read_png(png);
+    const StageShot shot = stage_screenshot(5, finished, "stage5-finished.png");
+    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
+    const auto& image = shot.image;
     ASSERT_TRUE(image) << "no screenshot";
     ASSERT_EQ(image->width, 600);
     ASSERT_EQ(image->height, 400);
@@ -281,7 +279,6 @@ TEST(Stage5Window, FinishedStageDrawsTheMixerInFrontOfTheWalls) {
     EXPECT_GT(share(1.7f, -0.4f, 2.4f, 0.2f, machine), 0.6);
     EXPECT_LT(share(1.7f, -0.4f, 2.4f, 0.2f, brick), 0.2);
     EXPECT_GT(share(-3.2f, -2.0f, -1.0f, -0.6f, brick), 0.4);
-    std::remove(png.c_str());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // layer, the tool spreads it, the roof sets, "next" asks for stage 7.
 #include "platform/sdl/png_file.h"
 #include "tests/support/stage_run.h"
-#include "tests/support/temp_file.h"
+#include "tests/support/stage_screenshot.h"
 #include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
@@ -283,13 +283,9 @@ TEST(Stage6Window, FinishedStageDrawsTheSlabOnTheWalls) {
     // The band over the wall tops shows the back wall's bricks at the start and grey concrete
     // at the end; below it the front wall still shows bricks.
     const auto shoot = [](const std::string& script, const std::string& name) {
-        const std::string png = temp_file(name);
-        const GameRun run = run_game(
-            script, {"--scene", "6", "--fast", "--size", "600x400", "--screenshot", png}, false);
-        EXPECT_EQ(run.status, 0) << run.output;
-        auto image = sdl::read_png(png);
-        std::remove(png.c_str());
-        return image;
+        StageShot shot = stage_screenshot(6, script, name);
+        EXPECT_EQ(shot.run.status, 0) << shot.run.output;
+        return shot.image;
     };
     const auto start = shoot("wait 2.5\n", "stage6-start.png");
     // The finished stage, before "next" takes the game on to stage 7.

@@ -2,7 +2,7 @@
 // roof is steered onto the house with the arrow buttons, the crane drives off, "Next".
 #include "platform/sdl/png_file.h"
 #include "tests/support/stage_run.h"
-#include "tests/support/temp_file.h"
+#include "tests/support/stage_screenshot.h"
 #include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
@@ -86,13 +86,11 @@ TEST(Stage7, TheArrowKeysSteerTheHookLikeTheButtons) {
 }
 
 TEST(Stage7Window, FinishedStageDrawsTheRoofOnTheHouse) {
-    const std::string png = temp_file("stage7-finished.png");
     std::string script = play_script();
     script = script.substr(0, script.rfind("tap-on Next")); // the finished stage, still on show
-    const GameRun run = run_game(
-        script, {"--scene", "7", "--fast", "--size", "600x400", "--screenshot", png}, false);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto image = sdl::read_png(png);
+    const StageShot shot = stage_screenshot(7, script, "stage7-finished.png");
+    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
+    const auto& image = shot.image;
     ASSERT_TRUE(image) << "no screenshot";
     ASSERT_EQ(image->width, 600);
     // The band above the front wall, between the house's side walls, is roof red: the roof
@@ -109,7 +107,6 @@ TEST(Stage7Window, FinishedStageDrawsTheRoofOnTheHouse) {
             roof += sdl::red_of(p) > 170 && sdl::green_of(p) < 95 && sdl::blue_of(p) < 95;
         }
     EXPECT_GT(roof, n * 3 / 4);
-    std::remove(png.c_str());
 }
 
 } // namespace

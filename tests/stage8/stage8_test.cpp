@@ -2,7 +2,7 @@
 // onto the slab, then the roof steered onto the upper floor with the crane, then "Next".
 #include "platform/sdl/png_file.h"
 #include "tests/support/stage_run.h"
-#include "tests/support/temp_file.h"
+#include "tests/support/stage_screenshot.h"
 #include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
@@ -108,13 +108,11 @@ TEST(Stage8, ATouchOnTheHintArrowTakesTheWaitingWall) {
 }
 
 TEST(Stage8Window, FinishedStageDrawsTheRoofOnTheUpperFloor) {
-    const std::string png = temp_file("stage8-finished.png");
     std::string script = play_script();
     script = script.substr(0, script.rfind("tap-on Next")); // the finished stage, still on show
-    const GameRun run = run_game(
-        script, {"--scene", "8", "--fast", "--size", "600x400", "--screenshot", png}, false);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto image = sdl::read_png(png);
+    const StageShot shot = stage_screenshot(8, script, "stage8-finished.png");
+    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
+    const auto& image = shot.image;
     ASSERT_TRUE(image) << "no screenshot";
     ASSERT_EQ(image->width, 600);
     auto px = [&](double wx, double wy) {
@@ -130,7 +128,6 @@ TEST(Stage8Window, FinishedStageDrawsTheRoofOnTheUpperFloor) {
             roof += sdl::red_of(p) > 170 && sdl::green_of(p) < 95 && sdl::blue_of(p) < 95;
         }
     EXPECT_GT(roof, n * 3 / 4);
-    std::remove(png.c_str());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // strips, four coats rubbed on, four windows and the door, then "next" asks for stage 10.
 #include "platform/sdl/png_file.h"
 #include "tests/support/stage_run.h"
-#include "tests/support/temp_file.h"
+#include "tests/support/stage_screenshot.h"
 #include "tests/support/trace_query.h"
 
 #include <gtest/gtest.h>
@@ -325,14 +325,11 @@ TEST(Stage9, NextDoesNothingUntilItHasComeIn) {
 }
 
 TEST(Stage9Window, FinishedStageDrawsTheCoatedHouseWithWindowsAndDoor) {
-    // Named by the process, so runs in other checkouts do not share it.
-    const std::string png = temp_file("stage9-finished.png");
     // Up to the press of "next", which would show stage 10.
-    const GameRun run =
-        run_game(play_until("next") + "wait 0.5\n",
-                 {"--scene", "9", "--fast", "--size", "600x400", "--screenshot", png}, false);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto image = sdl::read_png(png);
+    const StageShot shot =
+        stage_screenshot(9, play_until("next") + "wait 0.5\n", "stage9-finished.png");
+    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
+    const auto& image = shot.image;
     ASSERT_TRUE(image) << "no screenshot";
     ASSERT_EQ(image->width, 600);
     // World point to pixel: the view is x -5.625..5.625, y -3.75..3.75.
@@ -363,7 +360,6 @@ TEST(Stage9Window, FinishedStageDrawsTheCoatedHouseWithWindowsAndDoor) {
         }
     EXPECT_GT(coat, 500);
     EXPECT_EQ(brick, 0);
-    std::remove(png.c_str());
 }
 
 } // namespace
