@@ -47,7 +47,9 @@ Options page_options() {
 
 class WebGame {
   public:
-    WebGame() : session_(options_, kAssets), sound_(session_.content()) {}
+    WebGame() : session_(options_, kAssets), sound_(session_.content()) {
+        session_.content().set_pictures_on_disk(false); // the browser loads them beside the page
+    }
 
     bool start() {
         Engine& engine = session_.engine();

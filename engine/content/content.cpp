@@ -100,7 +100,8 @@ const SpriteCollection& Content::collection(std::string_view name) {
         std::make_unique<SpriteCollection>(parse_sprite_collection(j, shown, std::string(name)));
     // A picture that is not there would be drawn as a placeholder block: bad content instead.
     for (const SpriteDef& d : c->sprites)
-        if (std::error_code ec; !std::filesystem::is_regular_file(path_of(d.art), ec))
+        if (std::error_code ec;
+            pictures_on_disk_ && !std::filesystem::is_regular_file(path_of(d.art), ec))
             throw ContentError(shown, "sprites." + d.name, "art", "no such file \"" + d.art + "\"");
     const SpriteCollection& ref = *c;
     collections_.emplace(std::string(name), std::move(c));

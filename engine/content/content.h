@@ -50,6 +50,11 @@ class Content {
     // Scene files by build index, from scenes/index.json; override for tests.
     std::optional<std::string> scene_file(int build_index) const;
     void set_scene_file(int build_index, std::string path) { scenes_[build_index] = path; }
+    // Whether the SVG pictures lie in the asset folder, so that a missing one is bad content
+    // when its collection loads. The web page keeps them beside the page instead (checked when
+    // the page is built) and turns this off.
+    void set_pictures_on_disk(bool on) { pictures_on_disk_ = on; }
+    bool pictures_on_disk() const { return pictures_on_disk_; }
     // The lowest build index that has a scene, if any.
     std::optional<int> first_scene() const;
 
@@ -67,6 +72,7 @@ class Content {
     void preload();
 
   private:
+    bool pictures_on_disk_ = true;
     void load_scene_index() const;
     // One file of named definitions, read whole on first use.
     template <typename Def> struct Definitions {

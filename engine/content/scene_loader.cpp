@@ -129,6 +129,7 @@ class Builder {
         r->art = s.string("art");
         if (r->art.empty()) s.fail("art", "a renderer names its SVG file");
         if (std::error_code ec;
+            engine_.content().pictures_on_disk() &&
             !std::filesystem::is_regular_file(engine_.content().path_of(r->art), ec))
             s.fail("art", "no such file \"" + r->art + "\"");
         r->size = s.vec2("size", {1, 1}, kSizeRange);
