@@ -9,9 +9,9 @@
 #include "stages/stage4/scene4.h"
 #include "stages/stage5/scene5.h"
 #include "stages/stage6/scene6.h"
-#include "stages/stage9/scene9.h"
 #include "stages/stage7/scene7.h"
 #include "stages/stage8/scene8.h"
+#include "stages/stage9/scene9.h"
 
 namespace lm::game {
 
