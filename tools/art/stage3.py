@@ -402,9 +402,10 @@ o("Scene3", _comment="the controller, at the origin", position=[0, 0],
                ["CF1", "CF2", "CB1", "CB2", "Top", "Btm", "Left", "Right", "R1", "next"]}}])
 
 # ---- the ground and what stage 2 left on it
-o("Hills", _comment="the far hills and clouds, as in stage 2", position=[0, 0.8],
+o("Hills", _comment="the far hills and clouds, as in every stage", position=[0, 0.45],
   sprite=spr("common", "hills", -20))
-o("Meadow", position=[0, -1.5], sprite=spr("stage2", "meadow", -15))
+o("Ground", _comment="the grass strip the house stands on from stage 4 on",
+  position=[0, -3.2], sprite=spr("common", "ground", -15))
 o("Plot", _comment="stage 2's plot; its corners are where the pegs went in", position=[0, -0.9],
   sprite=spr("stage2", "plot", -10))
 for name, at in [("Peg BL", [-3.67, 0.12]), ("Peg BR", [3.58, 0.16]), ("Peg FL", [-4.22, -1.76]),
