@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 
 namespace lm::testing {
 namespace {
@@ -170,6 +172,40 @@ TEST_F(Stage3Play, CementStreamsRideOnTheBucketAndOnlyThePourSevenStreamIsStoppe
 }
 
 // ------------------------------------------------------------------ what a player may do
+
+// A waiting board's hint arrow stands at a fixed point up to 1.35 above it. A child touches
+// the arrow: that takes the board, and carrying it by that point places it as well.
+TEST(Stage3, TouchingTheHintArrowTakesTheWaitingBoard) {
+    constexpr double kArrowX = -0.3511, kArrowY = -0.25044; // the arrow's point over the supply
+    constexpr double dx = kArrowX - -0.42006, dy = kArrowY - -1.6;
+    std::istringstream in(play_until("pour 1"));
+    std::string script, line;
+    bool carried = false;
+    while (std::getline(in, line)) {
+        double x = 0, y = 0, t = 0;
+        if (line == "press -0.42006 -1.6") {
+            script += "press " + std::to_string(kArrowX) + " " + std::to_string(kArrowY) + "\n";
+            carried = true;
+        } else if (carried && std::sscanf(line.c_str(), "glide %lf %lf %lf", &x, &y, &t) == 3) {
+            script += "glide " + std::to_string(x + dx) + " " + std::to_string(y + dy) + " " +
+                      std::to_string(t) + "\n";
+            carried = false;
+        } else {
+            script += line + "\n";
+        }
+    }
+    script += "wait 1\n";
+    for (const char* b : {"CF1", "CF2", "CB1", "CB2", "Top", "Btm", "Left", "Right"})
+        script += std::string("dump ") + b + "\n";
+    const GameRun run = play_stage(3, script);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(count_logs(run, "yeshh"), 8) << "every board taken at its arrow";
+    for (const char* b : {"CF1", "CF2", "CB1", "CB2", "Top", "Btm", "Left", "Right"}) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(run.object(b)["order"], 5) << "placed";
+        EXPECT_EQ(run.object(b)["components"], nlohmann::json::array({"Sprite"}));
+    }
+}
 
 TEST(Stage3, APartLetGoOffItsZoneJumpsBackAndTheArrowReturnsOverIt) {
     const struct {

@@ -132,15 +132,23 @@ def mirror_x(pts):
 
 
 sprites = {}
+# Where the hint arrow points while a board waits at its supply spot, above the spot.
+ARROW_ABOVE_SUPPLY = -0.25044 - -1.6
 
 
 def entry(name, art, spec, collider=None):
     e = {"art": f"art/stage3/{art}.svg", "size": spec["size"], "pivot": spec["pivot"]}
-    if collider is True:
+    if collider is True or collider == "to arrow":
         # The whole picture, but never less than 0.9 across, so small fingers find thin boards.
         (w, h), (px, py) = spec["size"], spec["pivot"]
-        collider = {"center": [round((0.5 - px) * w, 3), round((0.5 - py) * h, 3)],
-                    "size": [max(w, 0.9), max(h, 0.9)]}
+        cx, cy = (0.5 - px) * w, (0.5 - py) * h
+        sw, sh = max(w, 0.9), max(h, 0.9)
+        if collider == "to arrow":
+            # A waiting board's hint arrow stands at a fixed point up to 1.35 above it; a child
+            # touches the arrow, so the board reaches up to it.
+            bottom, top = cy - sh / 2, max(cy + sh / 2, ARROW_ABOVE_SUPPLY + 0.15)
+            cy, sh = (bottom + top) / 2, top - bottom
+        collider = {"center": [round(cx, 3), round(cy, 3)], "size": [round(sw, 3), round(sh, 3)]}
     if collider is not None:
         e["collider"] = collider
     sprites[name] = e
@@ -197,7 +205,8 @@ CORNERS = {
 }
 pillar_places = {}
 for name, (slot, g, pil) in CORNERS.items():
-    entry(name, f"box_{name.lower()}", corner_box(*g).write(f"box_{name.lower()}", slot), True)
+    entry(name, f"box_{name.lower()}", corner_box(*g).write(f"box_{name.lower()}", slot),
+          "to arrow")
     left, right, base, ft, bt, inw = g
     centre = (round((left + right) / 2, 3), round((base + bt) / 2, 3))
     entry(pil, f"pillar_{name.lower()}", corner_pillar(*g).write(f"pillar_{name.lower()}", centre))
@@ -249,7 +258,8 @@ LONG = {
     "Top": ((-0.02, 0.08), (-3.50, 3.48, -0.08, 0.30, 0.07), "pilr6"),
 }
 for name, (slot, g, pil) in LONG.items():
-    entry(name, f"board_{name.lower()}", long_board(*g).write(f"board_{name.lower()}", slot), True)
+    entry(name, f"board_{name.lower()}", long_board(*g).write(f"board_{name.lower()}", slot),
+          "to arrow")
     x0, x1, base, h, top = g
     centre = (round((x0 + x1) / 2, 3), round(base + (h + top) / 2, 3))
     entry(pil, f"beam_{name.lower()}", long_beam(*g).write(f"beam_{name.lower()}", centre))
@@ -292,7 +302,7 @@ SIDES = {
 }
 for name, (slot, (b, t), h, sign, pil) in SIDES.items():
     entry(name, f"board_{name.lower()}", side_board(b, t, h, sign).write(f"board_{name.lower()}", slot),
-          True)
+          "to arrow")
     centre = (round((b[0] + t[0]) / 2, 3), round((b[1] + t[1]) / 2, 3))
     entry(pil, f"beam_{name.lower()}", side_beam(b, t, h, sign).write(f"beam_{name.lower()}", centre))
     pillar_places[pil] = centre
