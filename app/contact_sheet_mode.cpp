@@ -18,17 +18,17 @@ std::string row_label(int scene) {
 }
 
 // Plays one scene's script at a fixed step in the window and takes the sheet's moments.
-bool shoot_row(const Options& base, const SheetRowSpec& spec, const std::string& asset_dir,
+bool shoot_row(const Options& base, const SheetRowScript& script_row, const std::string& asset_dir,
                sdl::Window& window, sdl::SheetRow& row) {
     Options options = base;
-    options.scene = spec.scene;
-    options.script_file = spec.script;
+    options.scene = script_row.scene;
+    options.script_file = script_row.script;
     options.screenshot.reset();
     Session session(options, asset_dir);
     if (session.open() != 0) return false;
     headless::RunOptions run = session.run_options();
     const std::vector<Moment> moments = sheet_moments(*run.script, run.fps);
-    row.label = row_label(spec.scene);
+    row.label = row_label(script_row.scene);
     std::size_t next = 0;
     RenderList list;
     std::string error;
@@ -52,7 +52,8 @@ bool shoot_row(const Options& base, const SheetRowSpec& spec, const std::string&
     while (next < moments.size())
         row.cells.push_back({moments[next++].caption + " (ended)", take(engine)});
     if (result.status != 0) {
-        std::fprintf(stderr, "little-mason: %s: %s\n", spec.script.c_str(), result.message.c_str());
+        std::fprintf(stderr, "little-mason: %s: %s\n", script_row.script.c_str(),
+                     result.message.c_str());
         return false;
     }
     return true;
@@ -73,9 +74,9 @@ int run_contact_sheet_mode(const Options& options, const std::string& asset_dir)
     }
     std::vector<sdl::SheetRow> rows;
     int status = 0;
-    for (const SheetRowSpec& spec : options.sheet_rows) {
+    for (const SheetRowScript& script_row : options.sheet_rows) {
         sdl::SheetRow row;
-        if (!shoot_row(options, spec, asset_dir, window, row)) status = 1;
+        if (!shoot_row(options, script_row, asset_dir, window, row)) status = 1;
         rows.push_back(std::move(row));
     }
     window.close();

@@ -8,7 +8,7 @@
 namespace lm::app {
 
 // One row of a contact sheet: a scene played through its script.
-struct SheetRowSpec {
+struct SheetRowScript {
     int scene = 0;
     std::string script;
 };
@@ -30,7 +30,7 @@ struct Options {
     std::vector<std::string> settings;     // --set key=value, in order
     bool fast = false; // a scripted window run goes as fast as it can, not in real time
     std::optional<std::string> contact_sheet; // PNG of every --sheet-row scene
-    std::vector<SheetRowSpec> sheet_rows;
+    std::vector<SheetRowScript> sheet_rows;
 };
 
 // Parses argv; on a bad argument returns nothing and sets error.

@@ -136,11 +136,11 @@ sprites = {}
 ARROW_ABOVE_SUPPLY = -0.25044 - -1.6
 
 
-def entry(name, art, spec, collider=None):
-    e = {"art": f"art/stage3/{art}.svg", "size": spec["size"], "pivot": spec["pivot"]}
+def entry(name, art, picture, collider=None):
+    e = {"art": f"art/stage3/{art}.svg", "size": picture["size"], "pivot": picture["pivot"]}
     if collider is True or collider == "to arrow":
         # The whole picture, but never less than 0.9 across, so small fingers find thin boards.
-        (w, h), (px, py) = spec["size"], spec["pivot"]
+        (w, h), (px, py) = picture["size"], picture["pivot"]
         cx, cy = (0.5 - px) * w, (0.5 - py) * h
         sw, sh = max(w, 0.9), max(h, 0.9)
         if collider == "to arrow":
