@@ -95,17 +95,9 @@ TEST(Stage7Window, FinishedStageDrawsTheRoofOnTheHouse) {
     ASSERT_EQ(image->width, 600);
     // The band above the front wall, between the house's side walls, is roof red: the roof
     // stands on the house (before the set it shows the grey slab under a faint outline).
-    auto px = [&](double wx, double wy) {
-        return image->at(static_cast<int>((wx + 5.625) / 11.25 * 600),
-                         static_cast<int>((3.75 - wy) / 7.5 * 400));
-    };
-    int roof = 0, n = 0;
-    for (double y = 0.2; y <= 1.4; y += 0.1)
-        for (double x = -4.0; x <= 4.0; x += 0.1) {
-            const auto p = px(x, y);
-            ++n;
-            roof += sdl::red_of(p) > 170 && sdl::green_of(p) < 95 && sdl::blue_of(p) < 95;
-        }
+    const auto [roof, n] = count_at_world(*image, -4.0, 4.0, 0.2, 1.4, 0.1, 0.1, [](auto p) {
+        return sdl::red_of(p) > 170 && sdl::green_of(p) < 95 && sdl::blue_of(p) < 95;
+    });
     EXPECT_GT(roof, n * 3 / 4);
 }
 

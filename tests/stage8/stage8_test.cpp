@@ -115,18 +115,10 @@ TEST(Stage8Window, FinishedStageDrawsTheRoofOnTheUpperFloor) {
     const auto& image = shot.image;
     ASSERT_TRUE(image) << "no screenshot";
     ASSERT_EQ(image->width, 600);
-    auto px = [&](double wx, double wy) {
-        return image->at(static_cast<int>((wx + 5.625) / 11.25 * 600),
-                         static_cast<int>((3.75 - wy) / 7.5 * 400));
-    };
     // The band above the upper walls is roof red, left of the "Next" button.
-    int roof = 0, n = 0;
-    for (double y = 2.2; y <= 2.6; y += 0.05)
-        for (double x = -4.5; x <= 3.0; x += 0.1) {
-            const auto p = px(x, y);
-            ++n;
-            roof += sdl::red_of(p) > 170 && sdl::green_of(p) < 95 && sdl::blue_of(p) < 95;
-        }
+    const auto [roof, n] = count_at_world(*image, -4.5, 3.0, 2.2, 2.6, 0.1, 0.05, [](auto p) {
+        return sdl::red_of(p) > 170 && sdl::green_of(p) < 95 && sdl::blue_of(p) < 95;
+    });
     EXPECT_GT(roof, n * 3 / 4);
 }
 

@@ -332,11 +332,7 @@ TEST(Stage9Window, FinishedStageDrawsTheCoatedHouseWithWindowsAndDoor) {
     const auto& image = shot.image;
     ASSERT_TRUE(image) << "no screenshot";
     ASSERT_EQ(image->width, 600);
-    // World point to pixel: the view is x -5.625..5.625, y -3.75..3.75.
-    const auto px = [&](double x, double y) {
-        return image->at(static_cast<int>((x + 5.625) / 11.25 * 600),
-                         static_cast<int>((3.75 - y) / 7.5 * 400));
-    };
+    const auto px = [&](double x, double y) { return pixel_at_world(*image, x, y); };
     const auto near = [](std::uint32_t p, int r, int g, int b) {
         return std::abs(static_cast<int>(sdl::red_of(p)) - r) < 24 &&
                std::abs(static_cast<int>(sdl::green_of(p)) - g) < 24 &&

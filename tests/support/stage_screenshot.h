@@ -5,9 +5,11 @@
 #include "tests/support/run_game.h"
 #include "tests/support/temp_file.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lm::testing {
@@ -31,6 +33,25 @@ inline StageShot stage_screenshot(int scene, const std::string& script, const st
     shot.image = sdl::read_png(png);
     std::remove(png.c_str());
     return shot;
+}
+
+// The pixel of a stage screenshot at a world point: the view shows x -5.625..5.625 and
+// y -3.75..3.75 across the whole picture.
+inline std::uint32_t pixel_at_world(const sdl::Image& image, double x, double y) {
+    return image.at(static_cast<int>((x + 5.625) / 11.25 * image.width),
+                    static_cast<int>((3.75 - y) / 7.5 * image.height));
+}
+
+// How many of the world points of a grid over [x0, x1] x [y0, y1] (ends included, `step`
+// apart on both axes, or `step_y` apart upwards) pass `test`, and how many there are.
+template <typename Test>
+std::pair<int, int> count_at_world(const sdl::Image& image, double x0, double x1, double y0,
+                                   double y1, double step_x, double step_y, Test test) {
+    int passed = 0, all = 0;
+    for (double y = y0; y <= y1; y += step_y)
+        for (double x = x0; x <= x1; x += step_x, ++all)
+            passed += test(pixel_at_world(image, x, y)) ? 1 : 0;
+    return {passed, all};
 }
 
 } // namespace lm::testing
