@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <librsvg/rsvg.h>
+#include <utility>
+#include <vector>
 
 #include "engine/content/text_file.h"
 #include "platform/sdl/cairo_pixels.h"
@@ -130,37 +132,35 @@ Image SvgArt::rasterize(const ArtBox& box) const {
 }
 
 Image SvgArt::rasterize(const ArtBox& box, int out_w, int out_h, const Affine& m) const {
-    if (box.width <= 0 || box.height <= 0 || out_w <= 0 || out_h <= 0) return {};
-    SurfacePtr surface = make_surface(out_w, out_h);
-    ContextPtr cr(cairo_create(surface.get()), &cairo_destroy);
-    const cairo_matrix_t matrix{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
-    cairo_set_matrix(cr.get(), &matrix);
-    const bool ok = box.tiled()
-                        ? paint_tiled(cr.get(), impl_->handle, impl_->width, impl_->height, box)
-                        : paint_stretched(cr.get(), impl_->handle, impl_->width, impl_->height,
-                                          box.width, box.height);
-    if (!ok || cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return {};
-    return image_from_surface(surface.get());
+    std::vector<std::uint32_t> pixels;
+    if (!paint(box, out_w, out_h, m, pixels)) return {};
+    Image image(out_w, out_h);
+    image.argb = std::move(pixels);
+    unpremultiply_pixels(image.argb.data(), out_w, out_h, out_w * 4);
+    return image;
 }
 
-bool SvgArt::rasterize_into(const ArtBox& box, std::uint32_t* pixels, int stride) const {
-    if (box.width <= 0 || box.height <= 0 || !pixels ||
-        stride != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, box.width))
-        return false;
-    SurfacePtr surface{cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
-                                                           CAIRO_FORMAT_ARGB32, box.width,
-                                                           box.height, stride),
-                       &cairo_surface_destroy};
+bool SvgArt::paint(const ArtBox& box, int out_w, int out_h, const Affine& m,
+                   std::vector<std::uint32_t>& pixels) const {
+    if (box.width <= 0 || box.height <= 0 || out_w <= 0 || out_h <= 0) return false;
+    // cairo draws straight into the vector: rows of ARGB32 are packed at any width.
+    pixels.assign(static_cast<std::size_t>(out_w) * static_cast<std::size_t>(out_h), 0);
+    SurfacePtr surface{
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, out_w, out_h, out_w * 4),
+        &cairo_surface_destroy};
     bool ok = false;
     {
         ContextPtr cr(cairo_create(surface.get()), &cairo_destroy);
+        const cairo_matrix_t matrix{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+        cairo_set_matrix(cr.get(), &matrix);
         ok = box.tiled() ? paint_tiled(cr.get(), impl_->handle, impl_->width, impl_->height, box)
                          : paint_stretched(cr.get(), impl_->handle, impl_->width, impl_->height,
                                            box.width, box.height);
         ok = ok && cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
     }
     cairo_surface_flush(surface.get());
-    if (ok) unpremultiply_pixels(pixels, box.width, box.height, stride);
+    if (!ok) pixels.clear();
     return ok;
 }
 

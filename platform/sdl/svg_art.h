@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/sdl/affine.h"
 #include "platform/sdl/image.h"
@@ -40,10 +41,10 @@ class SvgArt {
     // is cut off. Empty if librsvg fails.
     Image rasterize(const ArtBox& box, int out_w, int out_h, const Affine& box_to_raster) const;
 
-    // The box at its own size, straight into `pixels` (ARGB, straight alpha, rows `stride`
-    // bytes apart, cleared to transparent beforehand), e.g. a texture's own memory: no
-    // picture in between. False if librsvg fails.
-    bool rasterize_into(const ArtBox& box, std::uint32_t* pixels, int stride) const;
+    // The same, premultiplied, into `pixels` (out_w * out_h of them, rows packed), as the
+    // window paints them. False, and no pixels, if librsvg fails.
+    bool paint(const ArtBox& box, int out_w, int out_h, const Affine& box_to_raster,
+               std::vector<std::uint32_t>& pixels) const;
 
   private:
     struct Impl;

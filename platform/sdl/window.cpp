@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/paint.h"
 #include "platform/sdl/particle_art.h"
 #include "platform/sdl/png_file.h"
+#include "platform/sdl/raster_cache.h"
 #include "platform/sdl/repaint.h"
 #include "platform/sdl/sprite_placement.h"
-#include "platform/sdl/texture_cache.h"
 
 namespace lm::sdl {
 
@@ -37,33 +38,6 @@ Rgba lerp(const Rgba& a, const Rgba& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
-// The sky's vertical gradient as a strip of the view's height, one colour per row: drawn once,
-// then copied side by side (without blending, unscaled) wherever the frame is painted.
-constexpr int kSkyStrip = 128;
-
-SDL_Texture* make_sky(SDL_Renderer* r, int h, const Rgba& top, const Rgba& bottom) {
-    const int w = kSkyStrip;
-    if (h <= 0) return nullptr;
-    SDL_Texture* sky =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!sky) return nullptr;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0;
-        const std::uint32_t c = to_argb(lerp(top, bottom, t));
-        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * w, w, c);
-    }
-    SDL_UpdateTexture(sky, nullptr, pixels.data(), w * 4);
-    SDL_SetTextureBlendMode(sky, SDL_BLENDMODE_NONE);
-    return sky;
-}
-
-void fill(SDL_Renderer* r, const SDL_Rect& rect, std::uint32_t argb) {
-    SDL_SetRenderDrawColor(r, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
-                           static_cast<Uint8>(argb), 255);
-    SDL_RenderFillRect(r, &rect);
-}
-
 bool same_colour(const Rgba& a, const Rgba& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -71,11 +45,6 @@ bool same_colour(const Rgba& a, const Rgba& b) {
 bool same_camera(const ViewCamera& a, const ViewCamera& b) {
     return a.center_x == b.center_x && a.center_y == b.center_y && a.half_height == b.half_height &&
            a.aspect == b.aspect;
-}
-
-SDL_RendererFlip flip_of(const SpritePlacement& p) {
-    return static_cast<SDL_RendererFlip>((p.flip_x ? SDL_FLIP_HORIZONTAL : 0) |
-                                         (p.flip_y ? SDL_FLIP_VERTICAL : 0));
 }
 
 // Window events after which the window's pixels may no longer be the frame drawn last.
@@ -93,38 +62,27 @@ bool loses_pixels(Uint8 event) {
     }
 }
 
-SDL_Renderer* create_renderer(SDL_Window* window) {
-    // SDL reads SDL_RENDER_DRIVER from the environment itself; with no display (the dummy
-    // video driver) only the software renderer can work.
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0)) return r;
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-}
-
-// One item's draw call as it will be made, and the pixels it may touch. A frame is kept on
-// screen and only the places whose calls changed are painted again.
+// One item's paint as it will be made, and the pixels it may touch. A frame is kept on screen
+// and only the places whose paints changed are painted again.
 struct Plan {
-    enum class Kind : std::uint8_t { None, Copy, Turned, Shifted, Particle };
+    enum class Kind : std::uint8_t { None, At, Mapped, Shifted };
     Kind kind = Kind::None;
-    SDL_Texture* texture = nullptr;
-    SDL_FRect dst{}; // Copy, Shifted and Particle: the box; Turned: the turned raster's place
-    SDL_FPoint centre{};
-    float angle = 0; // clockwise
-    SDL_RendererFlip flip = SDL_FLIP_NONE;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    bool nearest = false; // sampled without smoothing while it turns
+    const Raster* raster = nullptr;
+    int x = 0, y = 0; // At: the raster's top-left corner
+    Mapping map;      // Mapped and Shifted: the whole box
+    Tint tint;
     float offset_x = 0, offset_y = 0, unit_w = 0, unit_h = 0; // Shifted
-    int tex_w = 0, tex_h = 0;
-    Footprint footprint;
+    PixelBox footprint;
 
     bool same_call(const Plan& o) const {
-        auto same_rect = [](const SDL_FRect& p, const SDL_FRect& q) {
-            return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
-        };
-        return kind == o.kind && texture == o.texture && same_rect(dst, o.dst) &&
-               centre.x == o.centre.x && centre.y == o.centre.y && angle == o.angle &&
-               flip == o.flip && r == o.r && g == o.g && b == o.b && a == o.a &&
-               nearest == o.nearest && offset_x == o.offset_x && offset_y == o.offset_y &&
-               unit_w == o.unit_w && unit_h == o.unit_h && tex_w == o.tex_w && tex_h == o.tex_h;
+        const Mapping &m = map, &n = o.map;
+        return kind == o.kind && raster == o.raster && x == o.x && y == o.y && tint == o.tint &&
+               m.src_x == n.src_x && m.src_y == n.src_y && m.src_w == n.src_w &&
+               m.src_h == n.src_h && m.x == n.x && m.y == n.y && m.w == n.w && m.h == n.h &&
+               m.angle_cw_deg == n.angle_cw_deg && m.centre_x == n.centre_x &&
+               m.centre_y == n.centre_y && m.flip_x == n.flip_x && m.flip_y == n.flip_y &&
+               m.smooth == n.smooth && offset_x == o.offset_x && offset_y == o.offset_y &&
+               unit_w == o.unit_w && unit_h == o.unit_h;
     }
 };
 
@@ -137,64 +95,61 @@ std::uint64_t key_of(const DrawItem& item, std::uint64_t& loose_sprites,
     return (std::uint64_t{1} << 63) | ++loose_sprites;
 }
 
-PixelBox box_of(float x0, float y0, float x1, float y1, int pad) {
-    return {static_cast<int>(std::floor(x0)) - pad, static_cast<int>(std::floor(y0)) - pad,
-            static_cast<int>(std::ceil(x1)) + pad, static_cast<int>(std::ceil(y1)) + pad};
-}
-
-// Everything a box turned about its pivot can reach, with room for smoothing.
-PixelBox reach_box(const SpritePlacement& p, int pad) {
-    const float reach =
-        std::hypot(std::max(p.center_x, p.w - p.center_x), std::max(p.center_y, p.h - p.center_y));
-    const float px = p.x + p.center_x, py = p.y + p.center_y;
-    return box_of(px - reach, py - reach, px + reach, py + reach, pad);
-}
-
-constexpr int kSmoothing = 2; // pixels a scaled or turned copy may bleed past its box
+Tint tint_of(const Rgba& c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
 
 struct SpriteBox {
     SpritePlacement p;
-    SDL_FRect dst{};
+    int x = 0, y = 0;
     ArtBox box;
     bool upright = true, shifted = false;
 };
+
+// The window's own pixels when they are 32-bit RGB as we paint them; else nullptr (and a
+// frame of our own is converted into them).
+bool paints_directly(const SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u &&
+           f->Bmask == 0x000000FFu && s->pitch % 4 == 0;
+}
 
 } // namespace
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    // SDL's software renderer turns and mirrors pictures pixel by pixel every frame, so there
-    // art that stays turned gets a raster drawn already turned.
-    bool turns_slowly = false;
-    // The software renderer draws into the window's own pixels, which stay as they are after
-    // a present: there a frame is kept and only what changed is painted again.
+    SDL_Surface* surface = nullptr; // the window's pixels, as SDL last gave them
+    // Painted where they last are: a frame is kept and only what changed is painted again.
     bool keeps_frame = false;
     bool kept = false; // the window holds the last frame drawn
-    std::unique_ptr<TextureCache> cache;
+    std::unique_ptr<RasterCache> cache;
     InputTranslator input;
 
-    int cached_w = 0, cached_h = 0; // output size the textures were rasterised for
-    SDL_Texture* sky = nullptr;
+    // Where painting goes: the window's own pixels, or ours when they differ in format.
+    Frame frame;
+    std::vector<std::uint32_t> own_pixels;
+    std::vector<SDL_Rect> shown; // what the last draw painted, for present()
+    bool show_all = false;
+
+    int cached_w = 0, cached_h = 0; // output size the rasters were made for
+    std::vector<std::uint32_t> sky; // one colour per row of the view
     int sky_w = -1, sky_h = -1;
     Rgba sky_top, sky_bottom;
-    SDL_Texture* particles[2] = {nullptr, nullptr};
+    Raster particles[2];
 
     ViewCamera camera;
     bool drawn = false;
-    // The last frame's calls in drawing order, with each one's key.
+    // The last frame's paints in drawing order, with each one's key.
     std::vector<Plan> plans;
     std::vector<std::uint64_t> keys;
     std::unordered_map<std::uint64_t, std::size_t> index_of; // key -> place in plans
     ViewTransform view_transform;
     int out_w = 0, out_h = 0;
     long long painted = 0; // by the last draw
-    // Where the frame is kept: the settled items at the back of the drawing order, painted
-    // once over the sky into a picture of the window's size. Painting a place again copies
-    // that picture (without blending, so at the cost of a clear) and draws the rest over it,
-    // where blending each settled layer again cost a few times as much.
-    SDL_Texture* backdrop = nullptr;
-    std::size_t backdrop_count = 0; // leading calls it holds; 0 when there is none
+    // The settled items at the back of the drawing order, painted once over the sky into a
+    // frame of the window's size. Painting a place again copies it and paints the rest over
+    // it, where blending each settled layer again cost a few times as much.
+    std::vector<std::uint32_t> backdrop_pixels;
+    Frame backdrop;
+    std::size_t backdrop_count = 0; // leading paints it holds; 0 when there is none
     std::vector<Plan> backdrop_plans;
     std::vector<std::uint64_t> backdrop_keys;
     std::unordered_map<std::uint64_t, std::uint64_t> changed_at; // key -> frame it last changed
@@ -206,12 +161,12 @@ struct Window::Impl {
 
     void shut() {
         cache.reset();
-        for (SDL_Texture*& t : particles)
-            if (t) SDL_DestroyTexture(std::exchange(t, nullptr));
-        if (sky) SDL_DestroyTexture(std::exchange(sky, nullptr));
+        sky.clear();
         sky_w = sky_h = -1;
         drop_backdrop();
-        if (renderer) SDL_DestroyRenderer(std::exchange(renderer, nullptr));
+        surface = nullptr;
+        frame = {};
+        own_pixels.clear();
         if (window) {
             SDL_DestroyWindow(std::exchange(window, nullptr));
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -224,7 +179,7 @@ struct Window::Impl {
 
     void output_size(int& w, int& h) const {
         w = h = 0;
-        if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (window) SDL_GetWindowSizeInPixels(window, &w, &h);
     }
 
     InputGeometry geometry(const ViewCamera& cam) const {
@@ -235,18 +190,47 @@ struct Window::Impl {
         return g;
     }
 
-    // True when the sky picture had to be made again (the view's size or colours changed).
+    // The window's pixels for this frame; false when SDL has none to give. A new surface (the
+    // window was resized) holds nothing of the last frame.
+    bool take_surface() {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        if (!s) return false;
+        if (s != surface || s->w != frame.width || s->h != frame.height) {
+            surface = s;
+            kept = false;
+            if (paints_directly(s)) {
+                own_pixels.clear();
+                frame = {static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+            } else {
+                own_pixels.assign(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h),
+                                  0xFF000000u);
+                frame = {own_pixels.data(), s->w, s->h, s->w};
+            }
+        }
+        return frame.pixels != nullptr;
+    }
+
+    // True when the sky had to be made again (the view's size or colours changed).
     bool update_sky(const RenderList& list, const ViewRect& view) {
-        if (sky && sky_w == view.w && sky_h == view.h && same_colour(sky_top, list.sky_top) &&
-            same_colour(sky_bottom, list.sky_bottom))
+        if (!sky.empty() && sky_w == view.w && sky_h == view.h &&
+            same_colour(sky_top, list.sky_top) && same_colour(sky_bottom, list.sky_bottom))
             return false;
-        if (sky) SDL_DestroyTexture(sky);
-        sky = make_sky(renderer, view.h, list.sky_top, list.sky_bottom);
+        sky.assign(static_cast<std::size_t>(std::max(0, view.h)), 0);
+        for (int y = 0; y < view.h; ++y) {
+            const float t = view.h > 1 ? static_cast<float>(y) / static_cast<float>(view.h - 1) : 0;
+            sky[static_cast<std::size_t>(y)] = to_argb(lerp(list.sky_top, list.sky_bottom, t));
+        }
         sky_w = view.w;
         sky_h = view.h;
         sky_top = list.sky_top;
         sky_bottom = list.sky_bottom;
         return true;
+    }
+
+    void paint_sky(const Frame& target, const PixelBox& box, const ViewRect& view) {
+        const PixelBox b = intersect(box, {view.x, view.y, view.x + view.w, view.y + view.h});
+        for (int y = b.y0; y < b.y1; ++y)
+            fill(target, {b.x0, y, b.x1, y + 1}, sky[static_cast<std::size_t>(y - view.y)]);
     }
 
     // Bars fill what the view leaves of the window: left and right, or above and below.
@@ -256,17 +240,10 @@ struct Window::Impl {
         bar.g *= kBarShade;
         bar.b *= kBarShade;
         const std::uint32_t c = to_argb(bar);
-        if (view.x > 0) fill(renderer, {0, 0, view.x, h}, c);
-        if (view.x + view.w < w) fill(renderer, {view.x + view.w, 0, w - view.x - view.w, h}, c);
-        if (view.y > 0) fill(renderer, {0, 0, w, view.y}, c);
-        if (view.y + view.h < h) fill(renderer, {0, view.y + view.h, w, h - view.y - view.h}, c);
-    }
-
-    static void set_tint(Plan& plan, const Rgba& c) {
-        plan.r = to_byte(c.r);
-        plan.g = to_byte(c.g);
-        plan.b = to_byte(c.b);
-        plan.a = to_byte(c.a);
+        if (view.x > 0) fill(frame, {0, 0, view.x, h}, c);
+        if (view.x + view.w < w) fill(frame, {view.x + view.w, 0, w, h}, c);
+        if (view.y > 0) fill(frame, {0, 0, w, view.y}, c);
+        if (view.y + view.h < h) fill(frame, {0, view.y + view.h, w, h}, c);
     }
 
     // Where the sprite's box lands and the raster it needs; false when nothing shows.
@@ -276,10 +253,11 @@ struct Window::Impl {
         if (p.w < kSmallestDrawn || p.h < kSmallestDrawn || !may_touch_view(p, t.view))
             return false;
         out.p = p;
-        // Whole pixels, so a raster of the box's own size is copied without scaling.
-        out.dst = {std::round(p.x), std::round(p.y), std::max(1.0f, std::round(p.w)),
-                   std::max(1.0f, std::round(p.h))};
-        out.box = {static_cast<int>(out.dst.w), static_cast<int>(out.dst.h)};
+        // Whole pixels, so a raster of the box's own size is painted without scaling.
+        out.x = static_cast<int>(std::lround(p.x));
+        out.y = static_cast<int>(std::lround(p.y));
+        out.box = {std::max(1, static_cast<int>(std::lround(p.w))),
+                   std::max(1, static_cast<int>(std::lround(p.h)))};
         out.box.outline = s.outline;
         if (s.tiled) {
             out.box.tile_w = std::fabs(s.tile_width) * t.pixels_per_unit;
@@ -301,62 +279,65 @@ struct Window::Impl {
         cache->prepare(wanted);
     }
 
+    static void plan_at(Plan& plan, const Raster* raster, int x, int y) {
+        plan.kind = Plan::Kind::At;
+        plan.raster = raster;
+        plan.x = x;
+        plan.y = y;
+        plan.footprint = {x, y, x + raster->width(), y + raster->height()};
+    }
+
     Plan plan_sprite(const DrawSprite& s, const ViewTransform& t) {
         Plan plan;
         SpriteBox b;
         if (!sprite_box(s, t, b)) return plan;
         const SpritePlacement& p = b.p;
-        const SDL_FRect& dst = b.dst;
         const ArtBox& box = b.box;
-        const bool upright = b.upright, shifted = b.shifted;
-        if (!upright && turns_slowly && !shifted) {
-            const CachedTexture tex = cache->turned(s.art, box, p.angle_cw_deg, p.flip_x, p.flip_y);
-            if (tex.texture) {
+        plan.tint = tint_of(s.color);
+        // Art that holds still turned gets a raster drawn already turned: painting it is then
+        // a plain copy instead of a sample per pixel.
+        if (!b.upright && !b.shifted) {
+            const CachedRaster r = cache->turned(s.art, box, p.angle_cw_deg, p.flip_x, p.flip_y);
+            if (r.raster) {
                 const PixelPoint c = box_centre(p);
-                plan.kind = Plan::Kind::Turned;
-                plan.texture = tex.texture;
-                plan.dst = {static_cast<float>(std::lround(c.x - tex.width / 2.0f)),
-                            static_cast<float>(std::lround(c.y - tex.height / 2.0f)),
-                            static_cast<float>(tex.width), static_cast<float>(tex.height)};
-                set_tint(plan, s.color);
-                plan.footprint = {box_of(plan.dst.x, plan.dst.y, plan.dst.x + plan.dst.w,
-                                         plan.dst.y + plan.dst.h, 0),
-                                  true};
+                plan_at(plan, r.raster, static_cast<int>(std::lround(c.x - r.width / 2.0f)),
+                        static_cast<int>(std::lround(c.y - r.height / 2.0f)));
                 return plan;
             }
         }
-        const CachedTexture tex = cache->upright(s.art, box);
-        if (!tex.texture) return plan;
-        plan.texture = tex.texture;
-        plan.tex_w = tex.width;
-        plan.tex_h = tex.height;
-        set_tint(plan, tex.placeholder ? Rgba{1, 1, 1, s.color.a} : s.color);
-        plan.dst = dst;
-        plan.centre = {p.center_x + (p.x - dst.x), p.center_y + (p.y - dst.y)};
-        plan.angle = p.angle_cw_deg;
-        plan.flip = flip_of(p);
-        // While a sprite turns, the software renderer turns it every frame: without smoothing
-        // that costs about a third as much, and the edges' steps don't show in motion. Once it
-        // holds still it gets a smooth raster drawn already turned (above).
-        plan.nearest = !upright && turns_slowly;
-        if (shifted) {
+        const CachedRaster r = cache->upright(s.art, box);
+        if (!r.raster) return plan;
+        if (r.placeholder) plan.tint = {255, 255, 255, plan.tint.a};
+        const bool unscaled = r.width == box.width && r.height == box.height && !r.placeholder;
+        if (b.upright && unscaled && !b.shifted) {
+            plan_at(plan, r.raster, b.x, b.y);
+            return plan;
+        }
+        plan.raster = r.raster;
+        Mapping& m = plan.map;
+        m.x = static_cast<float>(b.x);
+        m.y = static_cast<float>(b.y);
+        m.w = static_cast<float>(box.width);
+        m.h = static_cast<float>(box.height);
+        m.centre_x = p.center_x + (p.x - m.x);
+        m.centre_y = p.center_y + (p.y - m.y);
+        m.angle_cw_deg = p.angle_cw_deg;
+        m.flip_x = p.flip_x;
+        m.flip_y = p.flip_y;
+        // While a sprite turns it is sampled anew every frame: the nearest pixel costs about
+        // a third as much, and the edges' steps don't show in motion. Once it holds still it
+        // gets a smooth raster drawn already turned (above).
+        m.smooth = b.upright && !r.placeholder;
+        plan.footprint = mapped_bounds(m);
+        if (b.shifted) {
             plan.kind = Plan::Kind::Shifted;
             plan.offset_x = s.offset_x;
             plan.offset_y = s.offset_y;
-            plan.unit_w = box.tiled() ? box.tile_w : dst.w;
-            plan.unit_h = box.tiled() ? box.tile_h : dst.h;
+            plan.unit_w = box.tiled() ? box.tile_w : m.w;
+            plan.unit_h = box.tiled() ? box.tile_h : m.h;
         } else {
-            plan.kind = Plan::Kind::Copy;
+            plan.kind = Plan::Kind::Mapped;
         }
-        const bool unscaled = tex.width == static_cast<int>(dst.w) &&
-                              tex.height == static_cast<int>(dst.h) && !tex.placeholder;
-        if (upright && unscaled && !shifted)
-            plan.footprint = {box_of(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, 0), true};
-        else if (upright)
-            plan.footprint = {box_of(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, kSmoothing),
-                              false};
-        else
-            plan.footprint = {reach_box(p, kSmoothing), false};
         return plan;
     }
 
@@ -366,118 +347,116 @@ struct Window::Impl {
         const float size = d.size * t.pixels_per_unit;
         if (size < kSmallestDrawn) return plan;
         const int shape = d.shape == 1 ? 1 : 0;
-        SDL_Texture*& tex = particles[shape];
-        if (!tex) {
-            tex = upload_texture(
-                renderer, make_particle_image(static_cast<ParticleShape>(shape), kParticlePixels));
-            if (!tex) return plan;
-        }
+        Raster& raster = particles[shape];
+        if (raster.empty())
+            raster = Raster::from_image(
+                make_particle_image(static_cast<ParticleShape>(shape), kParticlePixels));
+        if (raster.empty()) return plan;
         const PixelPoint c = t.to_pixel(d.x, d.y);
-        plan.kind = Plan::Kind::Particle;
-        plan.texture = tex;
-        set_tint(plan, d.color);
-        plan.dst = {c.x - size / 2, c.y - size / 2, size, size};
-        plan.angle = shape == 0 ? 0 : -d.rotation_deg; // a dot looks the same turned
-        const float reach = size * 0.75f;              // past the half diagonal of a turned box
-        plan.footprint = {box_of(c.x - reach, c.y - reach, c.x + reach, c.y + reach, kSmoothing),
-                          false};
+        plan.kind = Plan::Kind::Mapped;
+        plan.raster = &raster;
+        plan.tint = tint_of(d.color);
+        Mapping& m = plan.map;
+        m.x = c.x - size / 2;
+        m.y = c.y - size / 2;
+        m.w = m.h = size;
+        m.centre_x = m.centre_y = size / 2;
+        m.angle_cw_deg = shape == 0 ? 0 : -d.rotation_deg; // a dot looks the same turned
+        plan.footprint = mapped_bounds(m);
         return plan;
     }
 
-    void run(const Plan& plan) {
+    void run(const Plan& plan, const Frame& target, const PixelBox& clip) {
         switch (plan.kind) {
         case Plan::Kind::None:
             return;
-        case Plan::Kind::Turned: {
-            SDL_SetTextureColorMod(plan.texture, plan.r, plan.g, plan.b);
-            SDL_SetTextureAlphaMod(plan.texture, plan.a);
-            const SDL_Rect at{static_cast<int>(plan.dst.x), static_cast<int>(plan.dst.y),
-                              static_cast<int>(plan.dst.w), static_cast<int>(plan.dst.h)};
-            SDL_RenderCopy(renderer, plan.texture, nullptr, &at);
-            return;
-        }
-        case Plan::Kind::Particle:
-            SDL_SetTextureColorMod(plan.texture, plan.r, plan.g, plan.b);
-            SDL_SetTextureAlphaMod(plan.texture, plan.a);
-            if (plan.angle == 0)
-                SDL_RenderCopyF(renderer, plan.texture, nullptr, &plan.dst);
-            else
-                SDL_RenderCopyExF(renderer, plan.texture, nullptr, &plan.dst, plan.angle, nullptr,
-                                  SDL_FLIP_NONE);
-            return;
-        case Plan::Kind::Copy:
+        case Plan::Kind::At:
+            return paint_at(target, clip, *plan.raster, plan.x, plan.y, plan.tint);
+        case Plan::Kind::Mapped:
+            return paint_mapped(target, clip, *plan.raster, plan.map, plan.tint);
         case Plan::Kind::Shifted:
-            break;
+            return run_shifted(plan, target, clip);
         }
-        SDL_SetTextureColorMod(plan.texture, plan.r, plan.g, plan.b);
-        SDL_SetTextureAlphaMod(plan.texture, plan.a);
-        if (plan.nearest) SDL_SetTextureScaleMode(plan.texture, SDL_ScaleModeNearest);
-        if (plan.kind == Plan::Kind::Shifted)
-            run_shifted(plan);
-        else
-            SDL_RenderCopyExF(renderer, plan.texture, nullptr, &plan.dst, plan.angle, &plan.centre,
-                              plan.flip);
-        if (plan.nearest) SDL_SetTextureScaleMode(plan.texture, SDL_ScaleModeLinear);
     }
 
     // The box's raster in up to four pieces, each turned about the sprite's own pivot.
-    void run_shifted(const Plan& plan) {
-        const SDL_FRect& dst = plan.dst;
+    static void run_shifted(const Plan& plan, const Frame& target, const PixelBox& clip) {
+        const Mapping& box = plan.map;
+        const int w = plan.raster->width(), h = plan.raster->height();
+        if (box.angle_cw_deg == 0 && !box.flip_x && !box.flip_y && box.w == static_cast<float>(w) &&
+            box.h == static_cast<float>(h)) {
+            // Upright at its own size: the picture moves in whole pixels, as plain copies.
+            const int x = static_cast<int>(box.x), y = static_cast<int>(box.y);
+            const int sx = static_cast<int>(std::lround(
+                               std::fmod(wrap_unit(plan.offset_x) * plan.unit_w, box.w))) %
+                           w;
+            const int sy = static_cast<int>(std::lround(
+                               std::fmod(wrap_unit(plan.offset_y) * plan.unit_h, box.h))) %
+                           h;
+            // Box column c shows raster column (c + sx) mod w; box row r shows raster row
+            // (r - sy) mod h (texture rows count from the bottom).
+            for (const int dx : {-sx, w - sx})
+                for (const int dy : {sy, sy - h}) {
+                    const PixelBox piece =
+                        intersect({x, y, x + w, y + h}, {x + dx, y + dy, x + dx + w, y + dy + h});
+                    paint_at(target, intersect(clip, piece), *plan.raster, x + dx, y + dy,
+                             plan.tint);
+                }
+            return;
+        }
         OffsetPiece pieces[4];
-        const int n = offset_pieces(dst.w, dst.h, plan.unit_w, plan.unit_h, plan.offset_x,
-                                    plan.offset_y, (plan.flip & SDL_FLIP_HORIZONTAL) != 0,
-                                    (plan.flip & SDL_FLIP_VERTICAL) != 0, pieces);
-        const float kx = static_cast<float>(plan.tex_w) / dst.w;
-        const float ky = static_cast<float>(plan.tex_h) / dst.h;
+        const int n = offset_pieces(box.w, box.h, plan.unit_w, plan.unit_h, plan.offset_x,
+                                    plan.offset_y, box.flip_x, box.flip_y, pieces);
+        const float kx = static_cast<float>(plan.raster->width()) / box.w;
+        const float ky = static_cast<float>(plan.raster->height()) / box.h;
         for (int i = 0; i < n; ++i) {
             const OffsetPiece& q = pieces[i];
-            const SDL_Rect src{static_cast<int>(std::lround(q.src_x * kx)),
-                               static_cast<int>(std::lround(q.src_y * ky)),
-                               std::max(1, static_cast<int>(std::lround(q.w * kx))),
-                               std::max(1, static_cast<int>(std::lround(q.h * ky)))};
-            const SDL_FRect at{dst.x + q.dst_x, dst.y + q.dst_y, q.w, q.h};
-            const SDL_FPoint c{plan.centre.x - q.dst_x, plan.centre.y - q.dst_y};
-            SDL_RenderCopyExF(renderer, plan.texture, &src, &at, plan.angle, &c, plan.flip);
+            Mapping m = box;
+            m.src_x = static_cast<int>(std::lround(q.src_x * kx));
+            m.src_y = static_cast<int>(std::lround(q.src_y * ky));
+            m.src_w = std::max(1, static_cast<int>(std::lround(q.w * kx)));
+            m.src_h = std::max(1, static_cast<int>(std::lround(q.h * ky)));
+            m.x = box.x + q.dst_x;
+            m.y = box.y + q.dst_y;
+            m.w = q.w;
+            m.h = q.h;
+            m.centre_x = box.centre_x - q.dst_x;
+            m.centre_y = box.centre_y - q.dst_y;
+            paint_mapped(target, clip, *plan.raster, m, plan.tint);
         }
     }
 
-    // Sky, then every call that may touch the box, clipped to it.
-    void paint(const PixelBox& box, const ViewRect& view) {
-        paint_layers(box, view, backdrop_count, plans.size());
-    }
-
-    // Calls [from, to) over the sky, or over the backdrop when it holds every call before
-    // `from`, clipped to the box.
-    void paint_layers(const PixelBox& box, const ViewRect& view, std::size_t from, std::size_t to) {
-        const SDL_Rect clip{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-        SDL_RenderSetClipRect(renderer, &clip);
-        if (from > 0 && backdrop) {
-            SDL_RenderCopy(renderer, backdrop, &clip, &clip);
+    // Paints [from, to) into the box of `target`, over the sky, or over the backdrop when it
+    // holds every paint before `from`.
+    void paint_layers(const Frame& target, const PixelBox& box, const ViewRect& view,
+                      std::size_t from, std::size_t to) {
+        if (from > 0 && backdrop_count > 0) {
+            copy_box(target, backdrop, box);
         } else {
             from = 0;
-            if (sky)
-                for (int x = box.x0; x < box.x1; x += kSkyStrip) {
-                    const int w = std::min(kSkyStrip, box.x1 - x);
-                    const SDL_Rect src{0, box.y0 - view.y, w, clip.h},
-                        to_rect{x, box.y0, w, clip.h};
-                    SDL_RenderCopy(renderer, sky, &src, &to_rect);
-                }
+            paint_sky(target, box, view);
         }
         for (std::size_t i = from; i < to; ++i) {
             const Plan& plan = plans[i];
-            if (plan.kind != Plan::Kind::None && overlap(plan.footprint.box, box)) run(plan);
+            if (plan.kind != Plan::Kind::None && overlap(plan.footprint, box))
+                run(plan, target, box);
         }
-        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+
+    void paint(const PixelBox& box, const ViewRect& view) {
+        paint_layers(frame, box, view, backdrop_count, plans.size());
     }
 
     void drop_backdrop() {
-        if (backdrop) SDL_DestroyTexture(std::exchange(backdrop, nullptr));
+        backdrop_pixels.clear();
+        backdrop_pixels.shrink_to_fit();
+        backdrop = {};
         backdrop_count = 0;
         backdrop_plans.clear();
         backdrop_keys.clear();
     }
 
-    // The backdrop still shows its calls as they are now.
+    // The backdrop still shows its paints as they are now.
     bool backdrop_holds() const {
         if (backdrop_count == 0 || backdrop_count > plans.size()) return false;
         for (std::size_t i = 0; i < backdrop_count; ++i)
@@ -485,7 +464,7 @@ struct Window::Impl {
         return true;
     }
 
-    // Frames a call must stay the same before it joins the backdrop: long enough that a part
+    // Frames a paint must stay the same before it joins the backdrop: long enough that a part
     // pausing between two moves does not make it over and over.
     static constexpr std::uint64_t kSettled = 30;
 
@@ -498,17 +477,15 @@ struct Window::Impl {
             ++settled;
         }
         if (settled == 0 || settled <= backdrop_count) return;
-        if (!backdrop) {
-            backdrop = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_TARGET, out_w, out_h);
-            if (!backdrop) return;
-            SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE);
+        if (backdrop.pixels == nullptr || backdrop.width != out_w || backdrop.height != out_h) {
+            backdrop_pixels.assign(
+                static_cast<std::size_t>(out_w) * static_cast<std::size_t>(out_h), 0xFF000000u);
+            backdrop = {backdrop_pixels.data(), out_w, out_h, out_w};
         }
-        if (SDL_SetRenderTarget(renderer, backdrop) != 0) return drop_backdrop();
         const ViewRect& view = view_transform.view;
         backdrop_count = 0; // paint_layers starts from the sky
-        paint_layers({view.x, view.y, view.x + view.w, view.y + view.h}, view, 0, settled);
-        SDL_SetRenderTarget(renderer, nullptr);
+        paint_layers(backdrop, {view.x, view.y, view.x + view.w, view.y + view.h}, view, 0,
+                     settled);
         backdrop_count = settled;
         backdrop_plans.assign(plans.begin(), plans.begin() + static_cast<std::ptrdiff_t>(settled));
         backdrop_keys.assign(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(settled));
@@ -519,11 +496,14 @@ struct Window::Impl {
         const ViewRect& view = view_transform.view;
         paint({view.x, view.y, view.x + view.w, view.y + view.h}, view);
         draw_bars(sky_top, view, out_w, out_h);
+        show_all = true;
     }
 
     void render(const RenderList& list) {
-        int w = 0, h = 0;
-        output_size(w, h);
+        shown.clear();
+        show_all = false;
+        if (!take_surface()) return;
+        const int w = frame.width, h = frame.height;
         bool whole =
             !kept || !keeps_frame || w != out_w || h != out_h || !same_camera(camera, list.camera);
         if (w != cached_w || h != cached_h) {
@@ -555,7 +535,7 @@ struct Window::Impl {
             const std::uint64_t key = key_of(item, loose_sprites, loose_sparks);
             const auto it = index_of.find(key);
             if (it == index_of.end()) {
-                dirty.push_back(plan.footprint.box);
+                dirty.push_back(plan.footprint);
                 changed_at[key] = frame_no;
             } else {
                 const std::size_t was = it->second;
@@ -565,8 +545,8 @@ struct Window::Impl {
                 latest = std::max(latest, was);
                 any_matched = true;
                 if (item.changed || reordered || !plan.same_call(old)) {
-                    dirty.push_back(old.footprint.box);
-                    dirty.push_back(plan.footprint.box);
+                    dirty.push_back(old.footprint);
+                    dirty.push_back(plan.footprint);
                     changed_at[key] = frame_no;
                 }
             }
@@ -575,7 +555,7 @@ struct Window::Impl {
         }
         for (std::size_t i = 0; i < plans.size(); ++i)
             if (!still_there[i]) {
-                dirty.push_back(plans[i].footprint.box);
+                dirty.push_back(plans[i].footprint);
                 changed_at.erase(keys[i]);
             }
 
@@ -585,8 +565,8 @@ struct Window::Impl {
         for (std::size_t i = 0; i < keys.size(); ++i)
             index_of.emplace(keys[i], i);
         ++frame_no;
-        if (backdrop && (w != backdrop_w || h != backdrop_h ||
-                         !same_camera(camera, backdrop_camera) || sky_changed))
+        if (backdrop_count > 0 && (w != backdrop_w || h != backdrop_h ||
+                                   !same_camera(camera, backdrop_camera) || sky_changed))
             drop_backdrop();
         if (keeps_frame) {
             update_backdrop();
@@ -595,30 +575,45 @@ struct Window::Impl {
             backdrop_camera = camera;
         }
 
-        // Sky and bars together cover every pixel, so there is no need to clear first.
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         if (whole) {
             paint_all();
             kept = keeps_frame;
             return;
         }
-        std::vector<Footprint> drawn;
-        drawn.reserve(plans.size());
-        for (const Plan& plan : plans)
-            if (plan.kind != Plan::Kind::None) drawn.push_back(plan.footprint);
+        // Every paint leaves the same pixels however it is clipped, so boxes need not hold
+        // whole items.
         const ViewRect& v = t.view;
         const PixelBox view{v.x, v.y, v.x + v.w, v.y + v.h};
-        const std::vector<PixelBox> boxes = repaint_boxes(dirty, drawn, view);
+        const std::vector<PixelBox> boxes = repaint_boxes(dirty, {}, view);
         long long area = 0;
         for (const PixelBox& b : boxes)
             area += b.area();
-        if (area * 2 > view.area()) { // most of the view: one pass is cheaper
-            paint_all();
-            return;
-        }
         painted = area;
-        for (const PixelBox& b : boxes)
+        for (const PixelBox& b : boxes) {
             paint(b, v);
+            shown.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+        }
+    }
+
+    // Hands what was painted to the window, converted first when it was painted in our own
+    // pixels.
+    void present() {
+        if (!surface || (!show_all && shown.empty())) return;
+        if (show_all) shown.assign(1, {0, 0, frame.width, frame.height});
+        if (!own_pixels.empty()) {
+            if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+            const int bpp = surface->format->BytesPerPixel;
+            for (const SDL_Rect& r : shown)
+                SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, frame.row(r.y) + r.x,
+                                  frame.pitch * 4, surface->format->format,
+                                  static_cast<std::uint8_t*>(surface->pixels) +
+                                      r.y * surface->pitch + r.x * bpp,
+                                  surface->pitch);
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        }
+        SDL_UpdateWindowSurfaceRects(window, shown.data(), static_cast<int>(shown.size()));
+        shown.clear();
+        show_all = false;
     }
 };
 
@@ -641,7 +636,6 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Android's back key comes to us as a key (it goes back a screen) instead of closing the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return false;
@@ -655,17 +649,10 @@ bool Window::open(const WindowOptions& options, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    impl_->renderer = create_renderer(impl_->window);
-    if (!impl_->renderer) {
-        error = std::string("SDL renderer: ") + SDL_GetError();
-        impl_->shut();
-        return false;
-    }
-    SDL_RendererInfo info;
-    impl_->turns_slowly =
-        SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    impl_->keeps_frame = options.keep_frame && impl_->turns_slowly;
-    impl_->cache = std::make_unique<TextureCache>(impl_->renderer, options.asset_dir);
+    // No renderer: the window's pixels are painted by us (paint.h), and only what changed is
+    // handed to the display.
+    impl_->keeps_frame = options.keep_frame;
+    impl_->cache = std::make_unique<RasterCache>(options.asset_dir);
     impl_->output_size(impl_->cached_w, impl_->cached_h);
     return true;
 }
@@ -725,7 +712,7 @@ void Window::draw(const RenderList& list) {
 }
 
 void Window::present() {
-    if (is_open()) SDL_RenderPresent(impl_->renderer);
+    if (is_open()) impl_->present();
 }
 
 Image Window::capture(std::string& error) {
@@ -733,19 +720,15 @@ Image Window::capture(std::string& error) {
         error = "no frame drawn yet";
         return {};
     }
-    // A kept frame is read as it stands. Elsewhere the back buffer is undefined once presented,
-    // so the last frame's calls are made again.
-    if (!impl_->kept) impl_->paint_all();
-    int w = 0, h = 0;
-    impl_->output_size(w, h);
-    Image image(w, h);
-    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image.argb.data(),
-                             w * 4) != 0) {
-        error = std::string("reading the frame: ") + SDL_GetError();
+    const Frame& f = impl_->frame;
+    if (!f.pixels) {
+        error = "no frame drawn yet";
         return {};
     }
-    for (std::uint32_t& p : image.argb)
-        p |= 0xFF000000u; // the window is opaque
+    Image image(f.width, f.height);
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            image.at(x, y) = f.row(y)[x] | 0xFF000000u; // the window is opaque
     return image;
 }
 

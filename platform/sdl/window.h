@@ -14,8 +14,7 @@ struct WindowOptions {
     int width = 1200, height = 800;
     std::string title = "Little Mason";
     std::string asset_dir; // where relative art paths are looked up
-    // Where the renderer keeps the window's pixels between frames (SDL's software renderer),
-    // paint again only what changed; false paints every frame whole.
+    // Paint again only what changed since the last frame; false paints every frame whole.
     bool keep_frame = true;
 };
 
@@ -26,8 +25,8 @@ class Window {
     Window(Window&&) noexcept;
     Window& operator=(Window&&) noexcept;
 
-    // A resizable window (not full screen) with the renderer named by SDL_RENDER_DRIVER if
-    // set, else the best one that works, else SDL's software renderer.
+    // A resizable window (not full screen) whose pixels we paint ourselves (paint.h): no
+    // renderer, no GPU needed.
     bool open(const WindowOptions& options, std::string& error);
     bool is_open() const;
 

@@ -1,6 +1,8 @@
-#include "platform/sdl/texture_cache.h"
+#include "platform/sdl/raster_cache.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "platform/sdl/raster_size.h"
 #include "platform/sdl/sprite_placement.h"
@@ -8,52 +10,38 @@
 namespace lm::sdl {
 namespace {
 
-// A software renderer on a plain surface: no window or display needed.
 class Cache : public ::testing::Test {
   protected:
-    void SetUp() override {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        cache_.emplace(renderer_, LM_TEST_DATA_DIR);
-    }
-    void TearDown() override {
-        cache_.reset();
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
+    void SetUp() override { cache_.emplace(LM_TEST_DATA_DIR); }
 
-    CachedTexture upright(int w, int h) { return cache_->upright("quadrants.svg", {w, h}); }
+    CachedRaster upright(int w, int h) { return cache_->upright("quadrants.svg", {w, h}); }
 
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::optional<TextureCache> cache_;
+    std::optional<RasterCache> cache_;
 };
 
 TEST_F(Cache, ArtSeenForTheFirstTimeGetsItsExactSize) {
-    const CachedTexture t = upright(123, 45);
-    ASSERT_NE(t.texture, nullptr);
+    const CachedRaster t = upright(123, 45);
+    ASSERT_NE(t.raster, nullptr);
     EXPECT_FALSE(t.placeholder);
     EXPECT_EQ(t.width, 123);
     EXPECT_EQ(t.height, 45);
     cache_->next_frame();
-    EXPECT_EQ(upright(123, 45).texture, t.texture); // kept, not rasterised again
+    EXPECT_EQ(upright(123, 45).raster, t.raster); // kept, not rasterised again
 }
 
 TEST_F(Cache, AGrowingBoxUsesSizeStepsUntilItSettles) {
     upright(100, 100);
     for (int size = 111; size <= 120; ++size) {
         cache_->next_frame();
-        const CachedTexture t = upright(size, size);
+        const CachedRaster t = upright(size, size);
         // The step's raster, or one already made at exactly this size.
         EXPECT_TRUE(t.width == raster_pixels(static_cast<float>(size)) || t.width == size)
             << size << " drawn from " << t.width;
     }
     // Ten sizes drawn from a handful of rasters, not ten.
-    EXPECT_LE(cache_->texture_count(), 3u);
+    EXPECT_LE(cache_->raster_count(), 3u);
     cache_->next_frame();
-    const CachedTexture held = upright(120, 120); // the second frame at this size
+    const CachedRaster held = upright(120, 120); // the second frame at this size
     EXPECT_EQ(held.width, 120);
     EXPECT_EQ(held.height, 120);
 }
@@ -63,40 +51,40 @@ TEST_F(Cache, TurnedRastersWaitUntilTheAngleHolds) {
     const ArtBox box{40, 20};
     for (int frame = 0; frame < 2; ++frame) {
         cache_->next_frame();
-        EXPECT_EQ(cache_->turned("quadrants.svg", box, 90, false, false).texture, nullptr);
+        EXPECT_EQ(cache_->turned("quadrants.svg", box, 90, false, false).raster, nullptr);
     }
     cache_->next_frame();
-    const CachedTexture t = cache_->turned("quadrants.svg", box, 90, false, false);
-    ASSERT_NE(t.texture, nullptr);
+    const CachedRaster t = cache_->turned("quadrants.svg", box, 90, false, false);
+    ASSERT_NE(t.raster, nullptr);
     EXPECT_EQ(t.width, 20); // a quarter turn swaps the sides
     EXPECT_EQ(t.height, 40);
     // A turning box (a new angle every frame) never gets one.
     for (int frame = 0; frame < 5; ++frame) {
         cache_->next_frame();
-        EXPECT_EQ(cache_->turned("quadrants.svg", box, 10.0f * frame, false, false).texture,
+        EXPECT_EQ(cache_->turned("quadrants.svg", box, 10.0f * frame, false, false).raster,
                   nullptr);
     }
 }
 
 TEST_F(Cache, BrokenArtIsAPlaceholderAndNeverTurned) {
-    const CachedTexture t = cache_->upright("broken.svg", {10, 10});
-    ASSERT_NE(t.texture, nullptr);
+    const CachedRaster t = cache_->upright("broken.svg", {10, 10});
+    ASSERT_NE(t.raster, nullptr);
     EXPECT_TRUE(t.placeholder);
     for (int frame = 0; frame < 4; ++frame) {
         cache_->next_frame();
-        EXPECT_EQ(cache_->turned("broken.svg", {10, 10}, 45, false, false).texture, nullptr);
+        EXPECT_EQ(cache_->turned("broken.svg", {10, 10}, 45, false, false).raster, nullptr);
     }
 }
 
-TEST_F(Cache, UnusedTexturesAreFreedAndClearDropsAll) {
+TEST_F(Cache, UnusedRastersAreFreedAndClearDropsAll) {
     upright(30, 30);
     for (int frame = 0; frame < 200; ++frame) {
         cache_->next_frame();
         cache_->upright("white.svg", {8, 8});
     }
-    EXPECT_EQ(cache_->texture_count(), 1u); // the quadrants went unused for too long
+    EXPECT_EQ(cache_->raster_count(), 1u); // the quadrants went unused for too long
     cache_->clear();
-    EXPECT_EQ(cache_->texture_count(), 0u);
+    EXPECT_EQ(cache_->raster_count(), 0u);
     EXPECT_EQ(upright(30, 30).width, 30); // after a clear, art starts afresh at its size
 }
 

@@ -1,12 +1,11 @@
 #pragma once
-// SDL textures of rasterised art, kept between frames. Each SVG is parsed once; each
-// (art, raster size) is rasterised and uploaded once, and dropped after it goes unused.
+// Rasterised art, kept between frames ready to paint. Each SVG is parsed once; each
+// (art, raster size) is rasterised once, and dropped after it goes unused.
 //
 // A box that keeps its size gets a raster of exactly that size, so drawing it is a plain copy
-// (scaled copies are what make SDL's software renderer slow). A box whose size changes every
+// (a scaled copy costs several times as much per pixel). A box whose size changes every
 // frame, as in a scale tween, gets the nearest of a few sizes per octave, drawn scaled, until
 // it settles.
-#include <SDL.h>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -16,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/paint.h"
 #include "platform/sdl/svg_art.h"
 
 namespace lm::sdl {
@@ -34,43 +34,41 @@ struct RasterKeyHash {
     std::size_t operator()(const RasterKey& k) const noexcept;
 };
 
-struct CachedTexture {
-    SDL_Texture* texture = nullptr;
+struct CachedRaster {
+    const Raster* raster = nullptr; // valid while it is drawn every frame
     int width = 0, height = 0;
     bool placeholder = false; // the art is missing or broken: draw it as it is, untinted
 };
 
-class TextureCache {
+class RasterCache {
   public:
-    TextureCache(SDL_Renderer* renderer, std::string asset_dir);
-    ~TextureCache();
-    TextureCache(const TextureCache&) = delete;
-    TextureCache& operator=(const TextureCache&) = delete;
+    explicit RasterCache(std::string asset_dir);
+    RasterCache(const RasterCache&) = delete;
+    RasterCache& operator=(const RasterCache&) = delete;
 
     // The art for an upright box of screen pixels (tile sizes in screen pixels too).
-    CachedTexture upright(const std::string& art, const ArtBox& box);
+    CachedRaster upright(const std::string& art, const ArtBox& box);
 
     // The box already mirrored and turned (see turn_box), once it has kept the same size and
-    // angle for a few frames; until then, and for broken art, no texture.
-    CachedTexture turned(const std::string& art, const ArtBox& box, float angle_cw_deg, bool flip_x,
-                         bool flip_y);
+    // angle for a few frames; until then, and for broken art, none.
+    CachedRaster turned(const std::string& art, const ArtBox& box, float angle_cw_deg, bool flip_x,
+                        bool flip_y);
 
     // Rasterises at once, on worker threads, the upright boxes of art not drawn before (a
     // scene's first frame brings dozens), so that upright() then finds them made.
     void prepare(const std::vector<std::pair<std::string, ArtBox>>& wanted);
 
-    // Call once per frame: textures not used for a while are freed.
+    // Call once per frame: rasters not used for a while are freed.
     void next_frame();
 
-    // Drops every texture (the window's pixel size changed); parsed SVGs stay.
+    // Drops every raster (the window's pixel size changed); parsed SVGs stay.
     void clear();
 
-    std::size_t texture_count() const { return textures_.size(); }
+    std::size_t raster_count() const { return rasters_.size(); }
 
   private:
     struct Entry {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
+        Raster raster; // empty: the art failed, drawn as the placeholder
         std::uint64_t last_used = 0;
     };
     struct Streak {
@@ -78,21 +76,16 @@ class TextureCache {
     };
 
     const SvgArt* art_for(const std::string& art);
-    CachedTexture find_or_make(RasterKey key);
+    CachedRaster find_or_make(RasterKey key);
     bool steady(const RasterKey& key, std::uint64_t frames);
-    SDL_Texture* placeholder();
 
-    SDL_Renderer* renderer_;
     std::string asset_dir_;
     std::map<std::string, std::optional<SvgArt>, std::less<>> art_; // nullopt: failed, logged
-    std::unordered_map<RasterKey, Entry, RasterKeyHash> textures_;
+    std::unordered_map<RasterKey, Entry, RasterKeyHash> rasters_;   // nodes: pointers stay
     std::unordered_map<RasterKey, Streak, RasterKeyHash> requested_;
     std::unordered_set<std::string> drawn_art_; // art asked for since the last clear()
-    SDL_Texture* placeholder_ = nullptr;
+    Raster placeholder_;
     std::uint64_t frame_ = 1;
 };
-
-// An SDL texture holding `image`, linear-filtered and alpha-blended; nullptr on failure.
-SDL_Texture* upload_texture(SDL_Renderer* renderer, const Image& image);
 
 } // namespace lm::sdl

@@ -1,0 +1,358 @@
+#include "platform/sdl/paint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace lm::sdl {
+
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+// Red and blue (or alpha and green, shifted down) of p, each times k / 255, rounded.
+inline std::uint32_t mul_pair(std::uint32_t p, std::uint32_t k) {
+    std::uint32_t t = (p & 0x00FF00FFu) * k + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// All four channels times k / 255.
+inline std::uint32_t scale(std::uint32_t p, std::uint32_t k) {
+    return mul_pair(p, k) | (mul_pair(p >> 8, k) << 8);
+}
+
+inline std::uint32_t mul8(std::uint32_t c, std::uint32_t k) {
+    const std::uint32_t t = c * k + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Premultiplied s over opaque d.
+inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
+    return (s + scale(d, 255 - (s >> 24))) | kOpaque;
+}
+
+// A tint as factors on premultiplied channels: colour times alpha, and alpha.
+struct Factors {
+    std::uint32_t r, g, b, a;
+    explicit Factors(const Tint& t)
+        : r(mul8(t.r, t.a)), g(mul8(t.g, t.a)), b(mul8(t.b, t.a)), a(t.a) {}
+    std::uint32_t apply(std::uint32_t s) const {
+        return (mul8(s >> 24, a) << 24) | (mul8((s >> 16) & 0xFF, r) << 16) |
+               (mul8((s >> 8) & 0xFF, g) << 8) | mul8(s & 0xFF, b);
+    }
+};
+
+inline std::uint32_t premultiply(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    if (a == 255) return p;
+    if (a == 0) return 0;
+    return (a << 24) | (mul8((p >> 16) & 0xFF, a) << 16) | (mul8((p >> 8) & 0xFF, a) << 8) |
+           mul8(p & 0xFF, a);
+}
+
+// Blending a transparent pixel leaves the frame as it is and blending an opaque one copies it,
+// so short stretches of either inside a see-through run join it: fewer, longer runs.
+constexpr int kShortestGap = 8;     // transparent columns worth skipping
+constexpr int kShortestOpaque = 16; // opaque columns worth a copy of their own
+
+enum class Kind : std::uint8_t { Clear, Partial, Opaque };
+
+Kind kind_of(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    return a == 0 ? Kind::Clear : a == 255 ? Kind::Opaque : Kind::Partial;
+}
+
+// Linear in x: k + a * x.
+struct Line {
+    double a = 0, k = 0;
+    double at(double x) const { return k + a * x; }
+};
+
+// The x (a pixel centre's) where 0 <= line < limit, widened a little: [lo, hi].
+void narrow(const Line& l, double limit, double& lo, double& hi) {
+    if (std::fabs(l.a) < 1e-12) {
+        if (!(l.k >= 0 && l.k < limit)) hi = lo - 1; // nowhere
+        return;
+    }
+    double x0 = (0 - l.k) / l.a, x1 = (limit - l.k) / l.a;
+    if (x0 > x1) std::swap(x0, x1);
+    lo = std::max(lo, x0 - 1);
+    hi = std::min(hi, x1 + 1);
+}
+
+void cos_sin(float angle_cw_deg, double& c, double& s) {
+    const double a = std::remainder(static_cast<double>(angle_cw_deg), 360.0);
+    // Quarter turns exactly, so a picture turned by them keeps its pixels whole.
+    if (a == 0)
+        c = 1, s = 0;
+    else if (a == 90)
+        c = 0, s = 1;
+    else if (a == -90)
+        c = 0, s = -1;
+    else if (a == 180 || a == -180)
+        c = -1, s = 0;
+    else {
+        const double r = a * M_PI / 180.0;
+        c = std::cos(r);
+        s = std::sin(r);
+    }
+}
+
+// Channel pairs of a and b mixed w / 256 of the way to b.
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t iw = 256 - w;
+    const std::uint32_t rb = (((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag =
+        (((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Where one frame column or row samples the raster: the two neighbours and how far towards
+// the second (of 256), or -1 when the pixel's centre is outside the box.
+struct Tap {
+    std::int32_t a = -1, b = -1;
+    std::uint32_t w = 0;
+};
+
+// The taps of frame pixels [from, to) along one axis of an upright box at `pos` with `len`
+// pixels, sampling `src_len` raster pixels from `src_at`. From each pixel's own place only.
+void taps(int from, int to, double pos, double len, int src_at, int src_len, bool flip, bool smooth,
+          std::vector<Tap>& out) {
+    out.assign(static_cast<std::size_t>(std::max(0, to - from)), Tap{});
+    const double k = src_len / len;
+    for (int i = from; i < to; ++i) {
+        double local = (i + 0.5 - pos);
+        if (!(local >= 0 && local < len)) continue;
+        if (flip) local = len - local;
+        const double u = local * k;
+        if (!(u >= 0 && u < src_len)) continue;
+        Tap& t = out[static_cast<std::size_t>(i - from)];
+        if (smooth) {
+            const double g = u - 0.5, f = std::floor(g);
+            const int f0 = static_cast<int>(f);
+            t.a = src_at + std::clamp(f0, 0, src_len - 1);
+            t.b = src_at + std::clamp(f0 + 1, 0, src_len - 1);
+            t.w = static_cast<std::uint32_t>((g - f) * 256);
+        } else {
+            t.a = t.b = src_at + std::min(static_cast<int>(u), src_len - 1);
+        }
+    }
+}
+
+// An upright box: each axis on its own, worked out once per column and once per row.
+void paint_stretched(const Frame& frame, const PixelBox& b, const Raster& raster, const Mapping& m,
+                     const PixelBox& src, const Tint& tint) {
+    // src holds x, y, w, h here.
+    static thread_local std::vector<Tap> cols, rows;
+    taps(b.x0, b.x1, m.x, m.w, src.x0, src.x1, m.flip_x, m.smooth, cols);
+    taps(b.y0, b.y1, m.y, m.h, src.y0, src.y1, m.flip_y, m.smooth, rows);
+    const bool plain = tint.plain();
+    const Factors f(tint);
+    for (int y = b.y0; y < b.y1; ++y) {
+        const Tap& ty = rows[static_cast<std::size_t>(y - b.y0)];
+        if (ty.a < 0) continue;
+        const std::uint32_t* r0 = raster.row(ty.a);
+        const std::uint32_t* r1 = raster.row(ty.b);
+        // Columns outside both rows' runs are transparent in both.
+        const int lo = std::min(raster.first_drawn(ty.a), raster.first_drawn(ty.b));
+        const int hi = std::max(raster.end_drawn(ty.a), raster.end_drawn(ty.b));
+        if (lo >= hi) continue;
+        std::uint32_t* dst = frame.row(y);
+        for (int x = b.x0; x < b.x1; ++x) {
+            const Tap& tx = cols[static_cast<std::size_t>(x - b.x0)];
+            if (tx.a < 0 || std::max(tx.a, tx.b) < lo || std::min(tx.a, tx.b) >= hi) continue;
+            std::uint32_t p =
+                m.smooth ? mix(mix(r0[tx.a], r0[tx.b], tx.w), mix(r1[tx.a], r1[tx.b], tx.w), ty.w)
+                         : r0[tx.a];
+            if (!plain) p = f.apply(p);
+            if (p >> 24) dst[x] = over(p, dst[x]);
+        }
+    }
+}
+
+} // namespace
+
+Raster::Raster(int width, int height, std::vector<std::uint32_t> premultiplied)
+    : width_(width), height_(height), pixels_(std::move(premultiplied)) {
+    if (width_ <= 0 || height_ <= 0 ||
+        pixels_.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
+        width_ = height_ = 0;
+        pixels_.clear();
+        row_runs_.assign(1, 0);
+        return;
+    }
+    row_runs_.reserve(static_cast<std::size_t>(height_) + 1);
+    std::vector<Run> raw;
+    for (int y = 0; y < height_; ++y) {
+        row_runs_.push_back(static_cast<std::uint32_t>(runs_.size()));
+        const std::uint32_t* p = row(y);
+        // The row's stretches of one kind, transparent ones included.
+        raw.clear();
+        for (int x = 0; x < width_;) {
+            const Kind k = kind_of(p[x]);
+            int end = x + 1;
+            while (end < width_ && kind_of(p[end]) == k)
+                ++end;
+            raw.push_back({x, end - x, k == Kind::Opaque});
+            if (k == Kind::Clear) raw.back().length = -raw.back().length; // marks a gap
+            x = end;
+        }
+        // Short gaps and short opaque stretches between others become see-through.
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            Run r = raw[i];
+            const bool gap = r.length < 0;
+            const int length = gap ? -r.length : r.length;
+            const bool inside = i > 0 && i + 1 < raw.size();
+            if (gap && !(inside && length < kShortestGap)) continue;
+            const bool opaque = !gap && r.opaque && length >= kShortestOpaque;
+            if (!runs_.empty() && runs_.size() > row_runs_.back() && !opaque &&
+                !runs_.back().opaque && runs_.back().start + runs_.back().length == r.start) {
+                runs_.back().length += length;
+                continue;
+            }
+            runs_.push_back({r.start, length, opaque});
+        }
+    }
+    row_runs_.push_back(static_cast<std::uint32_t>(runs_.size()));
+}
+
+Raster Raster::from_image(const Image& image) {
+    if (image.empty()) return {};
+    std::vector<std::uint32_t> p(image.argb.size());
+    std::transform(image.argb.begin(), image.argb.end(), p.begin(), premultiply);
+    return Raster(image.width, image.height, std::move(p));
+}
+
+void fill(const Frame& frame, const PixelBox& box, std::uint32_t rgb) {
+    const PixelBox b = intersect(box, frame.bounds());
+    for (int y = b.y0; y < b.y1; ++y)
+        std::fill(frame.row(y) + b.x0, frame.row(y) + b.x1, rgb | kOpaque);
+}
+
+void copy_box(const Frame& frame, const Frame& from, const PixelBox& box) {
+    const PixelBox b = intersect(intersect(box, frame.bounds()), from.bounds());
+    if (b.empty()) return;
+    const std::size_t bytes = static_cast<std::size_t>(b.x1 - b.x0) * 4;
+    for (int y = b.y0; y < b.y1; ++y)
+        std::memcpy(frame.row(y) + b.x0, from.row(y) + b.x0, bytes);
+}
+
+void paint_at(const Frame& frame, const PixelBox& clip, const Raster& raster, int x, int y,
+              const Tint& tint) {
+    if (raster.empty() || tint.a == 0) return;
+    const PixelBox b =
+        intersect(intersect(clip, frame.bounds()), {x, y, x + raster.width(), y + raster.height()});
+    if (b.empty()) return;
+    const bool plain = tint.plain();
+    const Factors f(tint);
+    for (int fy = b.y0; fy < b.y1; ++fy) {
+        const int ry = fy - y;
+        const std::uint32_t* src = raster.row(ry);
+        std::uint32_t* dst = frame.row(fy) + x; // indexed by raster column
+        for (const Raster::Run* r = raster.runs_begin(ry); r != raster.runs_end(ry); ++r) {
+            const int from = std::max(r->start, b.x0 - x);
+            const int to = std::min(r->start + r->length, b.x1 - x);
+            if (from >= to) continue;
+            if (!plain) {
+                for (int i = from; i < to; ++i)
+                    dst[i] = over(f.apply(src[i]), dst[i]);
+            } else if (r->opaque) {
+                std::memcpy(dst + from, src + from, static_cast<std::size_t>(to - from) * 4);
+            } else {
+                for (int i = from; i < to; ++i)
+                    dst[i] = over(src[i], dst[i]);
+            }
+        }
+    }
+}
+
+PixelBox mapped_bounds(const Mapping& m) {
+    double c = 1, s = 0;
+    cos_sin(m.angle_cw_deg, c, s);
+    const double px = m.x + m.centre_x, py = m.y + m.centre_y;
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (const double lx : {0.0, static_cast<double>(m.w)})
+        for (const double ly : {0.0, static_cast<double>(m.h)}) {
+            const double dx = lx - m.centre_x, dy = ly - m.centre_y;
+            const double fx = px + c * dx - s * dy, fy = py + s * dx + c * dy;
+            x0 = std::min(x0, fx), x1 = std::max(x1, fx);
+            y0 = std::min(y0, fy), y1 = std::max(y1, fy);
+        }
+    auto clamp = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+    return {clamp(std::floor(x0)) - 1, clamp(std::floor(y0)) - 1, clamp(std::ceil(x1)) + 1,
+            clamp(std::ceil(y1)) + 1};
+}
+
+void paint_mapped(const Frame& frame, const PixelBox& clip, const Raster& raster, const Mapping& m,
+                  const Tint& tint) {
+    if (raster.empty() || tint.a == 0 || !(m.w > 0) || !(m.h > 0)) return;
+    int sx = m.src_x, sy = m.src_y, sw = m.src_w, sh = m.src_h;
+    if (sw <= 0 || sh <= 0) sx = 0, sy = 0, sw = raster.width(), sh = raster.height();
+    sx = std::clamp(sx, 0, raster.width() - 1);
+    sy = std::clamp(sy, 0, raster.height() - 1);
+    sw = std::min(sw, raster.width() - sx);
+    sh = std::min(sh, raster.height() - sy);
+    const PixelBox b = intersect(intersect(clip, frame.bounds()), mapped_bounds(m));
+    if (b.empty()) return;
+
+    double c = 1, s = 0;
+    cos_sin(m.angle_cw_deg, c, s);
+    if (c == 1) return paint_stretched(frame, b, raster, m, {sx, sy, sw, sh}, tint);
+
+    // A frame pixel's centre back to the raster: undo the turn about the pivot, the mirroring
+    // inside the box, then the stretch. Both source coordinates are linear in x and y.
+    const double px = m.x + m.centre_x, py = m.y + m.centre_y;
+    const double su = sw / static_cast<double>(m.w), sv = sh / static_cast<double>(m.h);
+    const double fu = m.flip_x ? -1 : 1, fv = m.flip_y ? -1 : 1;
+    // lx = c (X - px) + s (Y - py) + centre_x; ly = -s (X - px) + c (Y - py) + centre_y
+    const double ux = fu * su * c, uy = fu * su * s;
+    const double uk = su * (fu * (m.centre_x - c * px - s * py) + (m.flip_x ? m.w : 0));
+    const double vx = -fv * sv * s, vy = fv * sv * c;
+    const double vk = sv * (fv * (m.centre_y + s * px - c * py) + (m.flip_y ? m.h : 0));
+
+    const bool plain = tint.plain();
+    const Factors f(tint);
+    const double limit_u = sw, limit_v = sh;
+    // Steps along a row in 1/65536 pixels: each pixel's place is its row's start plus x steps,
+    // exact in integers, so it does not depend on where the clip starts the row.
+    constexpr double kOne = 65536;
+    const std::int64_t du = std::llround(ux * kOne), dv = std::llround(vx * kOne);
+    const std::uint64_t end_u = static_cast<std::uint64_t>(sw) << 16;
+    const std::uint64_t end_v = static_cast<std::uint64_t>(sh) << 16;
+    for (int y = b.y0; y < b.y1; ++y) {
+        const double cy = y + 0.5;
+        const Line u{ux, uk + uy * cy}, v{vx, vk + vy * cy};
+        double lo = b.x0, hi = b.x1;
+        narrow(u, limit_u, lo, hi);
+        narrow(v, limit_v, lo, hi);
+        if (hi < lo) continue;
+        const int x_from = std::max(b.x0, static_cast<int>(std::floor(lo)));
+        const int x_to = std::min(b.x1, static_cast<int>(std::ceil(hi)) + 1);
+        std::int64_t fu = std::llround(u.at(0.5) * kOne) + du * x_from;
+        std::int64_t fv = std::llround(v.at(0.5) * kOne) + dv * x_from;
+        std::uint32_t* dst = frame.row(y);
+        for (int x = x_from; x < x_to; ++x, fu += du, fv += dv) {
+            if (static_cast<std::uint64_t>(fu) >= end_u || static_cast<std::uint64_t>(fv) >= end_v)
+                continue;
+            std::uint32_t p;
+            if (m.smooth) {
+                const std::int64_t gu = fu - 0x8000, gv = fv - 0x8000;
+                const auto wx = static_cast<std::uint32_t>((gu >> 8) & 0xFF);
+                const auto wy = static_cast<std::uint32_t>((gv >> 8) & 0xFF);
+                const int x0 = static_cast<int>(gu >> 16), y0 = static_cast<int>(gv >> 16);
+                const int ax = sx + std::max(x0, 0), bx = sx + std::min(x0 + 1, sw - 1);
+                const int ay = sy + std::max(y0, 0), by = sy + std::min(y0 + 1, sh - 1);
+                const std::uint32_t* r0 = raster.row(ay);
+                const std::uint32_t* r1 = raster.row(by);
+                p = mix(mix(r0[ax], r0[bx], wx), mix(r1[ax], r1[bx], wx), wy);
+            } else {
+                p = raster.row(sy + static_cast<int>(fv >> 16))[sx + static_cast<int>(fu >> 16)];
+            }
+            if (!plain) p = f.apply(p);
+            if (p >> 24) dst[x] = over(p, dst[x]);
+        }
+    }
+}
+
+} // namespace lm::sdl
