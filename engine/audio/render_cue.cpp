@@ -32,11 +32,16 @@ class BandPass {
   public:
     double process(double x, double centre_hz, double q, double sample_rate) {
         const double fc = std::clamp(centre_hz, 20.0, 0.45 * sample_rate);
-        const double g = std::tan(std::numbers::pi * fc / sample_rate);
-        const double k = 1.0 / q;
-        const double a1 = 1.0 / (1.0 + g * (g + k));
-        const double a2 = g * a1;
-        const double a3 = g * a2;
+        if (fc != fc_ || q != q_) { // a gliding centre only: the tangent is costly
+            fc_ = fc;
+            q_ = q;
+            const double g = std::tan(std::numbers::pi * fc / sample_rate);
+            k_ = 1.0 / q;
+            a1_ = 1.0 / (1.0 + g * (g + k_));
+            a2_ = g * a1_;
+            a3_ = g * a2_;
+        }
+        const double k = k_, a1 = a1_, a2 = a2_, a3 = a3_;
         const double v3 = x - ic2_;
         const double v1 = a1 * ic1_ + a2 * v3;
         const double v2 = ic2_ + a2 * ic1_ + a3 * v3;
@@ -47,6 +52,7 @@ class BandPass {
 
   private:
     double ic1_ = 0, ic2_ = 0;
+    double fc_ = -1, q_ = -1, k_ = 0, a1_ = 0, a2_ = 0, a3_ = 0;
 };
 
 // Gain that gives band-passed white noise about the same loudness whatever its band, so a
@@ -58,8 +64,12 @@ double noise_gain(double centre_hz, double q, double sample_rate) {
     return 0.5 / passed_rms; // a sine of amplitude 1 has rms 0.71; noise peaks run higher
 }
 
+// 0 up to x = 0, 1 from x = 1, an S-curve between. The flat ends are most of every note, so
+// they skip the cosine (whose values there are exactly 0 and 1 anyway).
 double smooth_step(double x) {
-    return 0.5 - 0.5 * std::cos(std::numbers::pi * std::clamp(x, 0.0, 1.0));
+    if (x <= 0) return 0;
+    if (x >= 1) return 1;
+    return 0.5 - 0.5 * std::cos(std::numbers::pi * x);
 }
 
 // Level while the key is held: a rounded rise, then a rounded fall to the sustain level.
@@ -69,9 +79,10 @@ double held_level(const CueNote& n, double attack, double t) {
     return 1 - (1 - n.sustain) * smooth_step((t - attack) / n.decay);
 }
 
-double envelope(const CueNote& n, double attack, double release, double t) {
+// off_level: held_level at note-off, where the release starts from.
+double envelope(const CueNote& n, double attack, double release, double off_level, double t) {
     if (t < n.duration) return held_level(n, attack, t);
-    return held_level(n, attack, n.duration) * (1 - smooth_step((t - n.duration) / release));
+    return off_level * (1 - smooth_step((t - n.duration) / release));
 }
 
 double oscillator(Waveform wave, double phase_cycles) {
@@ -124,6 +135,7 @@ void add_note(const CueNote& n, double start, std::uint64_t seed, const Timing& 
     const double gain =
         n.volume *
         (n.wave == Waveform::noise ? noise_gain(std::min(f0, f1), n.q, tm.sample_rate) : 1.0);
+    const double off_level = held_level(n, attack, n.duration);
     double phase = 0;
     for (std::size_t j = 0; j < count; ++j) {
         std::size_t at = first + j;
@@ -140,7 +152,7 @@ void add_note(const CueNote& n, double start, std::uint64_t seed, const Timing& 
         if (n.tremolo_depth > 0 && trem_hz > 0) {
             v *= 1 - n.tremolo_depth * (0.5 - 0.5 * std::cos(kTwoPi * trem_hz * t));
         }
-        mix[at] += gain * envelope(n, attack, release, t) * v;
+        mix[at] += gain * envelope(n, attack, release, off_level, t) * v;
     }
 }
 
