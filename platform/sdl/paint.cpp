@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lm::sdl {
 
@@ -42,6 +45,62 @@ struct Factors {
                (mul8((s >> 8) & 0xFF, g) << 8) | mul8(s & 0xFF, b);
     }
 };
+
+#if defined(__SSE2__)
+// Eight 16-bit channels (two pixels) times k / 255, rounded as mul8 does.
+inline __m128i mul8x8(__m128i c, __m128i k) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, k), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Each pixel's alpha in all four of its channels.
+inline __m128i alphas(__m128i c) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)),
+                               _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Four pixels of s over d; s already tinted.
+inline __m128i over4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i ia_lo = _mm_sub_epi16(full, alphas(_mm_unpacklo_epi8(s, zero)));
+    const __m128i ia_hi = _mm_sub_epi16(full, alphas(_mm_unpackhi_epi8(s, zero)));
+    const __m128i lo = mul8x8(_mm_unpacklo_epi8(d, zero), ia_lo);
+    const __m128i hi = mul8x8(_mm_unpackhi_epi8(d, zero), ia_hi);
+    return _mm_or_si128(_mm_add_epi8(s, _mm_packus_epi16(lo, hi)),
+                        _mm_set1_epi32(static_cast<int>(kOpaque)));
+}
+
+inline __m128i tint4(__m128i s, __m128i k) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_packus_epi16(mul8x8(_mm_unpacklo_epi8(s, zero), k),
+                            mul8x8(_mm_unpackhi_epi8(s, zero), k));
+}
+#endif
+
+// d[i] = s[i] over d[i], tinted unless `f` is null; four at a time where the CPU can.
+void blend_row(std::uint32_t* d, const std::uint32_t* s, int n, const Factors* f) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (f) {
+        const auto b = static_cast<short>(f->b), g = static_cast<short>(f->g),
+                   r = static_cast<short>(f->r), a = static_cast<short>(f->a);
+        const __m128i k = _mm_setr_epi16(b, g, r, a, b, g, r, a);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i sv = tint4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), k);
+            __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+            _mm_storeu_si128(dp, over4(sv, _mm_loadu_si128(dp)));
+        }
+    } else {
+        for (; i + 4 <= n; i += 4) {
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+            _mm_storeu_si128(dp, over4(sv, _mm_loadu_si128(dp)));
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = over(f ? f->apply(s[i]) : s[i], d[i]);
+}
 
 inline std::uint32_t premultiply(std::uint32_t p) {
     const std::uint32_t a = p >> 24;
@@ -254,15 +313,10 @@ void paint_at(const Frame& frame, const PixelBox& clip, const Raster& raster, in
             const int from = std::max(r->start, b.x0 - x);
             const int to = std::min(r->start + r->length, b.x1 - x);
             if (from >= to) continue;
-            if (!plain) {
-                for (int i = from; i < to; ++i)
-                    dst[i] = over(f.apply(src[i]), dst[i]);
-            } else if (r->opaque) {
+            if (plain && r->opaque)
                 std::memcpy(dst + from, src + from, static_cast<std::size_t>(to - from) * 4);
-            } else {
-                for (int i = from; i < to; ++i)
-                    dst[i] = over(src[i], dst[i]);
-            }
+            else
+                blend_row(dst + from, src + from, to - from, plain ? nullptr : &f);
         }
     }
 }

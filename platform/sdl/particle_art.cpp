@@ -44,13 +44,16 @@ void fill_star(cairo_t* cr, double c, double outer) {
 
 } // namespace
 
-Image make_particle_image(ParticleShape shape, int size) {
+Image make_particle_image(ParticleShape shape, int size, float angle_cw_deg) {
     if (size <= 0) return {};
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(surface);
     const double c = size / 2.0;
     if (shape == ParticleShape::Star) {
         paint_glow(cr, c, c, 0.35, 0);
+        cairo_translate(cr, c, c);
+        cairo_rotate(cr, angle_cw_deg * std::numbers::pi / 180); // y points down: clockwise
+        cairo_translate(cr, -c, -c);
         fill_star(cr, c, c * 0.74);
     } else {
         paint_glow(cr, c, c, 1.0, 0.4);

@@ -6,25 +6,10 @@ namespace lm::sdl {
 
 namespace {
 
-// Past this many boxes the per-box passes cost more than the pixels they save.
-constexpr std::size_t kMostBoxes = 24;
-
-// Joins overlapping boxes until none overlap; true if any were joined.
-bool join_overlapping(std::vector<PixelBox>& boxes) {
-    bool joined_any = false;
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (std::size_t i = 0; i < boxes.size() && !joined; ++i)
-            for (std::size_t j = i + 1; j < boxes.size(); ++j)
-                if (overlap(boxes[i], boxes[j])) {
-                    boxes[i] = unite(boxes[i], boxes[j]);
-                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-                    joined = joined_any = true;
-                    break;
-                }
-    }
-    return joined_any;
+int floor_to(int v, int grain) {
+    return v >= 0 ? v / grain * grain : -((-v + grain - 1) / grain * grain);
 }
+int ceil_to(int v, int grain) { return -floor_to(-v, grain); }
 
 } // namespace
 
@@ -45,32 +30,60 @@ bool contains(const PixelBox& outer, const PixelBox& inner) {
                              inner.y1 <= outer.y1);
 }
 
-std::vector<PixelBox> repaint_boxes(const std::vector<PixelBox>& dirty,
-                                    const std::vector<Footprint>& drawn, const PixelBox& view) {
+std::vector<PixelBox> repaint_boxes(const std::vector<PixelBox>& dirty, const PixelBox& view,
+                                    int grain) {
+    grain = std::max(1, grain);
     std::vector<PixelBox> boxes;
-    for (const PixelBox& d : dirty)
-        if (const PixelBox b = intersect(d, view); !b.empty()) boxes.push_back(b);
-    if (boxes.empty()) return boxes;
-    for (bool grown = true; grown;) {
-        join_overlapping(boxes);
-        if (boxes.size() > kMostBoxes) {
-            PixelBox all;
-            for (const PixelBox& b : boxes)
-                all = unite(all, b);
-            boxes.assign(1, all);
-        }
-        grown = false;
-        for (const Footprint& f : drawn) {
-            if (f.exact) continue;
-            const PixelBox whole = intersect(f.box, view);
-            for (PixelBox& b : boxes)
-                if (overlap(b, whole) && !contains(b, whole)) {
-                    b = unite(b, whole);
-                    grown = true;
-                }
+    std::vector<int> edges; // every box's top and bottom
+    for (const PixelBox& d : dirty) {
+        const PixelBox g{floor_to(d.x0, grain), floor_to(d.y0, grain), ceil_to(d.x1, grain),
+                         ceil_to(d.y1, grain)};
+        if (d.empty()) continue;
+        if (const PixelBox b = intersect(g, view); !b.empty()) {
+            boxes.push_back(b);
+            edges.push_back(b.y0);
+            edges.push_back(b.y1);
         }
     }
-    return boxes;
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    // Band by band from the top: the spans the boxes cover in it, joined where they touch; a
+    // span the band above had too carries its box on down.
+    std::vector<PixelBox> out, open, next;
+    std::vector<std::pair<int, int>> spans;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int y0 = edges[i], y1 = edges[i + 1];
+        spans.clear();
+        for (const PixelBox& b : boxes)
+            if (b.y0 <= y0 && b.y1 >= y1) spans.emplace_back(b.x0, b.x1);
+        std::sort(spans.begin(), spans.end());
+        std::size_t n = 0;
+        for (const auto& s : spans) {
+            if (n > 0 && s.first <= spans[n - 1].second)
+                spans[n - 1].second = std::max(spans[n - 1].second, s.second);
+            else
+                spans[n++] = s;
+        }
+        spans.resize(n);
+        next.clear();
+        for (const auto& [x0, x1] : spans) {
+            auto same = std::find_if(open.begin(), open.end(), [&](const PixelBox& o) {
+                return o.x0 == x0 && o.x1 == x1 && o.y1 == y0;
+            });
+            if (same != open.end()) {
+                next.push_back({x0, same->y0, x1, y1});
+                same->x1 = same->x0; // taken on
+            } else {
+                next.push_back({x0, y0, x1, y1});
+            }
+        }
+        for (const PixelBox& o : open)
+            if (!o.empty()) out.push_back(o);
+        std::swap(open, next);
+    }
+    for (const PixelBox& o : open)
+        if (!o.empty()) out.push_back(o);
+    return out;
 }
 
 } // namespace lm::sdl

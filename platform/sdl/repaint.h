@@ -17,18 +17,10 @@ PixelBox unite(const PixelBox& a, const PixelBox& b); // the box around both
 bool overlap(const PixelBox& a, const PixelBox& b);
 bool contains(const PixelBox& outer, const PixelBox& inner);
 
-// What one drawn item may touch. An exact item is a plain unscaled copy: whatever clips it,
-// the pixels it leaves are the same. Any other (scaled, turned) must be drawn whole, since
-// clipping it may move its samples.
-struct Footprint {
-    PixelBox box;
-    bool exact = true;
-};
-
-// Disjoint boxes inside `view` that cover every dirty box, where each box that touches an
-// inexact footprint holds all of it (within the view), so the boxes can be painted in any
-// order. Empty when nothing is dirty.
-std::vector<PixelBox> repaint_boxes(const std::vector<PixelBox>& dirty,
-                                    const std::vector<Footprint>& drawn, const PixelBox& view);
+// Disjoint boxes inside `view` that together cover every dirty box and nothing else, once each
+// dirty box is grown out to multiples of `grain` pixels: a few more pixels, far fewer boxes.
+// Painting each pixel the same however it is clipped, the window can paint them in any order.
+std::vector<PixelBox> repaint_boxes(const std::vector<PixelBox>& dirty, const PixelBox& view,
+                                    int grain = 16);
 
 } // namespace lm::sdl

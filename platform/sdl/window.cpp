@@ -21,7 +21,7 @@ namespace lm::sdl {
 
 namespace {
 
-constexpr int kParticlePixels = 64;    // sparks are small; scaled down from this
+constexpr int kLargestSpark = 512;     // pixels across
 constexpr float kBarShade = 0.55f;     // the bars are the sky's top colour, darker
 constexpr float kSmallestDrawn = 0.5f; // pixels; anything thinner is not worth a draw call
 
@@ -133,7 +133,7 @@ struct Window::Impl {
     std::vector<std::uint32_t> sky; // one colour per row of the view
     int sky_w = -1, sky_h = -1;
     Rgba sky_top, sky_bottom;
-    Raster particles[2];
+    std::unordered_map<std::uint32_t, Raster> sparks; // by shape, size and turn
 
     ViewCamera camera;
     bool drawn = false;
@@ -341,28 +341,44 @@ struct Window::Impl {
         return plan;
     }
 
+    // A spark's picture at its size in whole pixels and, for a star, turned to the nearest
+    // few degrees: drawn once each by cairo, then painted as plain copies. Sampling one
+    // big picture smoothly at every size and angle cost more than all the rest of a burst.
+    const Raster& spark(int shape, int size, float angle_cw_deg) {
+        constexpr float kTurnStep = 4;  // degrees
+        constexpr float kStarTurn = 72; // a five-pointed star looks the same turned by this
+        int step = 0;
+        if (shape == 1) {
+            const float a = std::fmod(std::fmod(angle_cw_deg, kStarTurn) + kStarTurn, kStarTurn);
+            step = static_cast<int>(std::lround(a / kTurnStep)) %
+                   static_cast<int>(kStarTurn / kTurnStep);
+        }
+        const std::uint32_t key = static_cast<std::uint32_t>(shape) |
+                                  (static_cast<std::uint32_t>(size) << 1) |
+                                  (static_cast<std::uint32_t>(step) << 16);
+        auto it = sparks.find(key);
+        if (it == sparks.end())
+            it = sparks
+                     .emplace(key, Raster::from_image(
+                                       make_particle_image(static_cast<ParticleShape>(shape), size,
+                                                           static_cast<float>(step) * kTurnStep)))
+                     .first;
+        return it->second;
+    }
+
     Plan plan_particle(const DrawParticle& d, const ViewTransform& t) {
         Plan plan;
         if (!(d.color.a > 0)) return plan;
         const float size = d.size * t.pixels_per_unit;
         if (size < kSmallestDrawn) return plan;
         const int shape = d.shape == 1 ? 1 : 0;
-        Raster& raster = particles[shape];
-        if (raster.empty())
-            raster = Raster::from_image(
-                make_particle_image(static_cast<ParticleShape>(shape), kParticlePixels));
+        const int px = std::clamp(static_cast<int>(std::lround(size)), 1, kLargestSpark);
+        const Raster& raster = spark(shape, px, shape == 0 ? 0 : -d.rotation_deg);
         if (raster.empty()) return plan;
         const PixelPoint c = t.to_pixel(d.x, d.y);
-        plan.kind = Plan::Kind::Mapped;
-        plan.raster = &raster;
+        plan_at(plan, &raster, static_cast<int>(std::lround(c.x - px / 2.0f)),
+                static_cast<int>(std::lround(c.y - px / 2.0f)));
         plan.tint = tint_of(d.color);
-        Mapping& m = plan.map;
-        m.x = c.x - size / 2;
-        m.y = c.y - size / 2;
-        m.w = m.h = size;
-        m.centre_x = m.centre_y = size / 2;
-        m.angle_cw_deg = shape == 0 ? 0 : -d.rotation_deg; // a dot looks the same turned
-        plan.footprint = mapped_bounds(m);
         return plan;
     }
 
@@ -508,6 +524,7 @@ struct Window::Impl {
             !kept || !keeps_frame || w != out_w || h != out_h || !same_camera(camera, list.camera);
         if (w != cached_w || h != cached_h) {
             cache->clear(); // rasters were made for the old pixels-per-unit
+            sparks.clear();
             cached_w = w;
             cached_h = h;
         }
@@ -584,7 +601,7 @@ struct Window::Impl {
         // whole items.
         const ViewRect& v = t.view;
         const PixelBox view{v.x, v.y, v.x + v.w, v.y + v.h};
-        const std::vector<PixelBox> boxes = repaint_boxes(dirty, {}, view);
+        const std::vector<PixelBox> boxes = repaint_boxes(dirty, view);
         long long area = 0;
         for (const PixelBox& b : boxes)
             area += b.area();
