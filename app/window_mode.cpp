@@ -40,14 +40,17 @@ class SoundOut final : public EngineObserver {
                 mixer_.play(voice, *pcm, src.loop, src.volume);
             } else if (src.loop) {
                 // A loop is music or an ambience, seconds long: rendered on a worker, it
-                // starts a frame or two late instead of holding up the frame (the very first
-                // frame, for the title's music).
+                // starts a frame or two late instead of holding up the frame. Until the first
+                // frame is shown the worker waits too, so as not to take a core from it (the
+                // title's music is the longest cue of all).
                 auto& job = rendering_[src.cue];
-                if (!job.valid())
-                    job = std::async(std::launch::async, [cue = content_.cue(src.cue), rate] {
-                              return sdl::Pcm(std::make_shared<const std::vector<float>>(
-                                  render_cue(cue, rate)));
-                          }).share();
+                if (!job.valid()) {
+                    const SoundCue& cue = content_.cue(src.cue);
+                    if (may_render_)
+                        job = render(cue, rate);
+                    else
+                        held_.emplace(src.cue, cue);
+                }
                 waiting_.push_back({voice, src.cue, src.loop, src.volume});
             } else {
                 // A tap's sound must not be late: short, so rendered at once.
@@ -59,10 +62,20 @@ class SoundOut final : public EngineObserver {
             std::fprintf(stderr, "little-mason: %s\n", e.what());
         }
     }
+    // The first frame is on the screen: loops may be rendered from now on.
+    void first_frame_shown() {
+        if (may_render_) return;
+        may_render_ = true;
+        for (const auto& [name, cue] : held_)
+            rendering_[name] = render(cue, mixer_.sample_rate());
+        held_.clear();
+    }
+
     void sync(const Engine& engine) {
         for (auto it = waiting_.begin(); it != waiting_.end();) {
             auto job = rendering_.find(it->cue);
-            if (job->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            if (!job->second.valid() ||
+                job->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
                 ++it;
                 continue;
             }
@@ -83,8 +96,18 @@ class SoundOut final : public EngineObserver {
     }
 
   private:
+    static std::shared_future<sdl::Pcm> render(const SoundCue& cue, int rate) {
+        return std::async(std::launch::async,
+                          [cue, rate] {
+                              return sdl::Pcm(std::make_shared<const std::vector<float>>(
+                                  render_cue(cue, rate)));
+                          })
+            .share();
+    }
+
     sdl::Mixer& mixer_;
     Content& content_;
+    bool may_render_ = false;
     sdl::CueBank bank_;
     std::set<std::uint64_t> voices_;
     struct Waiting {
@@ -94,7 +117,8 @@ class SoundOut final : public EngineObserver {
         float volume;
     };
     std::map<std::string, std::shared_future<sdl::Pcm>> rendering_;
-    std::vector<Waiting> waiting_; // voices whose PCM is still being rendered, in order
+    std::map<std::string, SoundCue> held_; // loops to render once the first frame is shown
+    std::vector<Waiting> waiting_;         // voices whose PCM is still being rendered, in order
 };
 
 class Screen {
@@ -215,6 +239,7 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
         sound.sync(e);
         if (closed) return;
         screen.show(e);
+        sound.first_frame_shown();
         if (as_fast_as_it_goes) return;
         next_frame += step;
         const auto now = std::chrono::steady_clock::now();
