@@ -14,7 +14,8 @@ TEST(HeadlessRun, LoadsNoWindowSoundOrFontLibrary) {
     const GameRun run = run_game("wait 0.5\n", {"--scene", "4"});
     unsetenv("LD_DEBUG");
     ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_NE(run.output.find("libstdc++"), std::string::npos) << "no loader listing to read";
+    // (little-mason has its C++ runtime built in, so the C library is what it surely loads.)
+    ASSERT_NE(run.output.find("libc.so"), std::string::npos) << "no loader listing to read";
     for (const char* library : {"libSDL2", "librsvg", "libcairo", "libpango", "libfontconfig",
                                 "libfreetype", "libasound", "libpulse", "libX11", "libwayland"})
         EXPECT_EQ(run.output.find(library), std::string::npos) << library << " was loaded";
