@@ -25,6 +25,8 @@ namespace {
 
 // Sound cues follow the engine's audio sources: one mixer voice per source. A voice whose
 // source went away (its scene was left) or fell silent is stopped at the end of the frame.
+// The sound device is opened once the first frame is on the screen (finding it, or finding
+// there is none, takes milliseconds); what the first frame asks to play starts then.
 class SoundOut final : public EngineObserver {
   public:
     SoundOut(sdl::Mixer& mixer, Content& content) : mixer_(mixer), content_(content) {}
@@ -54,21 +56,30 @@ class SoundOut final : public EngineObserver {
                 waiting_.push_back({voice, src.cue, src.loop, src.volume});
             } else {
                 // A tap's sound must not be late: short, so rendered at once.
-                mixer_.play(voice, bank_.pcm(src.cue, content_.cue(src.cue), rate), src.loop,
-                            src.volume);
+                const sdl::Pcm& pcm = bank_.pcm(src.cue, content_.cue(src.cue), rate);
+                if (may_render_)
+                    mixer_.play(voice, pcm, src.loop, src.volume);
+                else
+                    early_.push_back({voice, src.cue, src.loop, src.volume});
             }
             voices_.insert(voice);
         } catch (const ContentError& e) {
             std::fprintf(stderr, "little-mason: %s\n", e.what());
         }
     }
-    // The first frame is on the screen: loops may be rendered from now on.
+    // The first frame is on the screen: the device opens, and loops may be rendered.
     void first_frame_shown() {
         if (may_render_) return;
         may_render_ = true;
+        if (!mixer_.open())
+            std::fprintf(stderr, "little-mason: no sound device; playing silently\n");
         for (const auto& [name, cue] : held_)
             rendering_[name] = render(cue, mixer_.sample_rate());
         held_.clear();
+        for (const Waiting& w : early_)
+            if (voices_.contains(w.voice))
+                mixer_.play(w.voice, *bank_.find(w.cue, mixer_.sample_rate()), w.loop, w.volume);
+        early_.clear();
     }
 
     void sync(const Engine& engine) {
@@ -119,6 +130,7 @@ class SoundOut final : public EngineObserver {
     std::map<std::string, std::shared_future<sdl::Pcm>> rendering_;
     std::map<std::string, SoundCue> held_; // loops to render once the first frame is shown
     std::vector<Waiting> waiting_;         // voices whose PCM is still being rendered, in order
+    std::vector<Waiting> early_;           // short cues asked for before the device was open
 };
 
 class Screen {
@@ -206,8 +218,7 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
         std::fprintf(stderr, "little-mason: cannot open a window: %s\n", error.c_str());
         return 1;
     }
-    sdl::Mixer mixer;
-    if (!mixer.open()) std::fprintf(stderr, "little-mason: no sound device; playing silently\n");
+    sdl::Mixer mixer; // opened by SoundOut once the first frame is shown
     SoundOut sound(mixer, session.content());
     session.engine().add_observer(sound);
     Engine& engine = session.engine();
