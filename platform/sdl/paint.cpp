@@ -232,12 +232,24 @@ void paint_stretched(const Frame& frame, const PixelBox& b, const Raster& raster
 
 } // namespace
 
-Raster::Raster(int width, int height, std::vector<std::uint32_t> premultiplied)
+Raster::Raster(int width, int height, const std::vector<std::uint32_t>& premultiplied)
+    : Raster(width, height, [&] {
+          const bool fits = width > 0 && height > 0 &&
+                            premultiplied.size() ==
+                                static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+          std::unique_ptr<std::uint32_t[]> p;
+          if (fits) {
+              p.reset(new std::uint32_t[premultiplied.size()]);
+              std::copy(premultiplied.begin(), premultiplied.end(), p.get());
+          }
+          return p;
+      }()) {}
+
+Raster::Raster(int width, int height, std::unique_ptr<std::uint32_t[]> premultiplied)
     : width_(width), height_(height), pixels_(std::move(premultiplied)) {
-    if (width_ <= 0 || height_ <= 0 ||
-        pixels_.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
+    if (width_ <= 0 || height_ <= 0 || !pixels_) {
         width_ = height_ = 0;
-        pixels_.clear();
+        pixels_.reset();
         row_runs_.assign(1, 0);
         return;
     }
@@ -277,9 +289,11 @@ Raster::Raster(int width, int height, std::vector<std::uint32_t> premultiplied)
 }
 
 Raster Raster::from_image(const Image& image) {
-    if (image.empty()) return {};
-    std::vector<std::uint32_t> p(image.argb.size());
-    std::transform(image.argb.begin(), image.argb.end(), p.begin(), premultiply);
+    if (image.empty() || image.argb.size() != static_cast<std::size_t>(image.width) *
+                                                  static_cast<std::size_t>(image.height))
+        return {};
+    std::unique_ptr<std::uint32_t[]> p(new std::uint32_t[image.argb.size()]);
+    std::transform(image.argb.begin(), image.argb.end(), p.get(), premultiply);
     return Raster(image.width, image.height, std::move(p));
 }
 

@@ -5,6 +5,7 @@
 // Every pixel painted depends only on its own place, never on the clip box it was painted
 // through, so a frame painted in pieces equals the frame painted whole.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/sdl/image.h"
@@ -24,7 +25,8 @@ class Raster {
 
     Raster() = default;
     // Takes premultiplied pixels, rows packed (width * height of them).
-    Raster(int width, int height, std::vector<std::uint32_t> premultiplied);
+    Raster(int width, int height, std::unique_ptr<std::uint32_t[]> premultiplied);
+    Raster(int width, int height, const std::vector<std::uint32_t>& premultiplied);
     // From straight alpha.
     static Raster from_image(const Image& image);
 
@@ -32,7 +34,7 @@ class Raster {
     int height() const { return height_; }
     bool empty() const { return width_ <= 0 || height_ <= 0; }
     const std::uint32_t* row(int y) const {
-        return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+        return pixels_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     }
     std::uint32_t at(int x, int y) const { return row(y)[x]; }
     // The runs of row y.
@@ -44,11 +46,14 @@ class Raster {
         return runs_begin(y) == runs_end(y) ? 0
                                             : (runs_end(y) - 1)->start + (runs_end(y) - 1)->length;
     }
-    std::size_t bytes() const { return pixels_.size() * 4 + runs_.size() * sizeof(Run); }
+    std::size_t bytes() const {
+        return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4 +
+               runs_.size() * sizeof(Run);
+    }
 
   private:
     int width_ = 0, height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::unique_ptr<std::uint32_t[]> pixels_;
     std::vector<Run> runs_;
     std::vector<std::uint32_t> row_runs_; // height + 1 offsets into runs_
 };

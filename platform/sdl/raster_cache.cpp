@@ -3,7 +3,6 @@
 #include <SDL_log.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -59,10 +58,16 @@ Raster rasterize(const SvgArt& art, const RasterKey& k) {
         if (image.empty()) return {};
         return Raster::from_image(silhouette_edge(image, silhouette_line(k.width, k.height)));
     }
-    std::vector<std::uint32_t> pixels;
-    if (!art.paint(box_of(k), w, h, m, pixels)) return {};
+    const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (n == 0) return {};
+    std::unique_ptr<std::uint32_t[]> pixels(new std::uint32_t[n]());
+    if (!art.paint_rows(box_of(k), w, h, m, 0, h, pixels.get())) return {};
     return Raster(w, h, std::move(pixels));
 }
+
+// Pictures bigger than this are drawn in bands of about this many pixels, on several threads:
+// the hills behind every scene alone held up the first frame.
+constexpr long long kBandPixels = 300'000;
 
 } // namespace
 
@@ -75,9 +80,10 @@ std::size_t RasterKeyHash::operator()(const RasterKey& k) const noexcept {
     return h;
 }
 
-RasterCache::RasterCache(std::string asset_dir) : asset_dir_(std::move(asset_dir)) {
-    std::vector<std::uint32_t> magenta(1, kPlaceholderColour);
-    placeholder_ = Raster(1, 1, std::move(magenta));
+RasterCache::RasterCache(std::string asset_dir)
+    : asset_dir_(std::move(asset_dir)),
+      pool_(std::min(std::max(1u, std::thread::hardware_concurrency()), 8u) - 1) {
+    placeholder_ = Raster(1, 1, std::vector<std::uint32_t>(1, kPlaceholderColour));
 }
 
 const SvgArt* RasterCache::art_for(const std::string& art) {
@@ -144,82 +150,107 @@ CachedRaster RasterCache::turned(const std::string& art, const ArtBox& box, floa
     return t.placeholder ? CachedRaster{} : t;
 }
 
-void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wanted) {
-    // One job per picture: a parsed SVG is drawn by one thread at a time.
-    struct Job {
+void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wanted,
+                          const std::function<void()>& meanwhile) {
+    // One raster to make, drawn in one or more bands.
+    struct Make {
         std::string art;
+        RasterKey key;
+        int bands = 1;
+        std::unique_ptr<std::uint32_t[]> pixels;
+        Raster raster;
+        bool failed = false;
+    };
+    // One band of one raster. Each has its own parsed SVG but the first of a picture that
+    // was parsed before: a parsed SVG is drawn by one thread at a time.
+    struct Band {
+        std::size_t make = 0;
+        int y0 = 0, y1 = 0;
         const SvgArt* parsed = nullptr;
         std::optional<SvgArt> loaded;
         std::string error;
-        std::vector<RasterKey> keys;
-        std::vector<Raster> rasters;
+        bool ok = false;
     };
-    std::vector<Job> jobs;
-    std::unordered_map<std::string, std::size_t> job_of;
+    std::vector<Make> makes;
     std::unordered_set<RasterKey, RasterKeyHash> seen;
     for (const auto& [art, box] : wanted) {
         if (drawn_art_.contains(art)) continue; // seen before: it settles frame by frame
         RasterKey key = key_of(art, box);
-        if (rasters_.contains(key) || !seen.insert(key).second) continue;
+        if (key.outline || rasters_.contains(key) || !seen.insert(key).second) continue;
         const auto known = art_.find(art);
         if (known != art_.end() && !known->second) continue; // failed before, and said so
-        auto [at, added] = job_of.try_emplace(art, jobs.size());
-        if (added) {
-            jobs.push_back({art});
-            if (known != art_.end()) jobs.back().parsed = &*known->second;
-        }
-        jobs[at->second].keys.push_back(std::move(key));
+        makes.push_back({art, std::move(key)});
     }
-#ifdef __EMSCRIPTEN__
-    return; // no threads in a plain web build: drawing makes each as it goes
-#endif
-    if (jobs.size() < 2) return; // not worth a thread: drawing makes it as it goes
+    if (makes.empty() || (makes.size() < 2 && pool_.helpers() == 0)) {
+        if (meanwhile) meanwhile();
+        return; // drawing makes it as it goes
+    }
 
-    // The biggest pictures first, so that no thread is left with a big one at the end.
-    auto pixels_of = [](const Job& j) {
-        long long n = 0;
-        for (const RasterKey& k : j.keys)
-            n += static_cast<long long>(k.width) * k.height;
-        return n;
-    };
-    std::stable_sort(jobs.begin(), jobs.end(),
-                     [&](const Job& a, const Job& b) { return pixels_of(a) > pixels_of(b); });
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-            Job& job = jobs[i];
-            if (!job.parsed) {
-                job.loaded = SvgArt::load(resolve_art_path(asset_dir_, job.art), job.error);
-                if (!job.loaded) continue;
-                job.parsed = &*job.loaded;
+    std::vector<Band> bands;
+    std::unordered_set<std::string> first_of_art;
+    for (std::size_t i = 0; i < makes.size(); ++i) {
+        Make& m = makes[i];
+        const long long pixels = static_cast<long long>(m.key.width) * m.key.height;
+        const int rows = m.key.height;
+        if (pool_.helpers() > 0 && pixels > kBandPixels && m.key.tile_w16 == 0)
+            m.bands = static_cast<int>(
+                std::min<long long>({(pixels + kBandPixels - 1) / kBandPixels, rows / 16 + 1, 8}));
+        m.pixels.reset(new std::uint32_t[static_cast<std::size_t>(pixels)]); // cleared per band
+        for (int b = 0; b < m.bands; ++b) {
+            Band band{i, rows * b / m.bands, rows * (b + 1) / m.bands};
+            const auto known = art_.find(m.art);
+            if (known != art_.end() && first_of_art.insert(m.art).second)
+                band.parsed = &*known->second;
+            bands.push_back(std::move(band));
+        }
+    }
+    // The biggest first, so that no thread is left with a big one at the end.
+    std::stable_sort(bands.begin(), bands.end(), [&](const Band& a, const Band& b) {
+        return static_cast<long long>(a.y1 - a.y0) * makes[a.make].key.width >
+               static_cast<long long>(b.y1 - b.y0) * makes[b.make].key.width;
+    });
+    pool_.run(
+        bands.size(),
+        [&](std::size_t i) {
+            Band& band = bands[i];
+            Make& m = makes[band.make];
+            if (!band.parsed) {
+                band.loaded = SvgArt::load(resolve_art_path(asset_dir_, m.art), band.error);
+                if (!band.loaded) return;
+                band.parsed = &*band.loaded;
             }
-            for (const RasterKey& key : job.keys)
-                job.rasters.push_back(rasterize(*job.parsed, key));
-        }
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t helpers = std::min<std::size_t>({jobs.size(), cores, 8}) - 1;
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < helpers; ++i)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+            const int w = m.key.width;
+            std::uint32_t* rows = m.pixels.get() + static_cast<std::size_t>(band.y0) * w;
+            std::fill(rows, rows + static_cast<std::size_t>(band.y1 - band.y0) * w, 0u);
+            band.ok = band.parsed->paint_rows(box_of(m.key), w, m.key.height, Affine{}, band.y0,
+                                              band.y1, rows);
+        },
+        meanwhile);
+    for (const Band& band : bands)
+        if (!band.ok) makes[band.make].failed = true;
+    // Finding each raster's runs reads every pixel once more: on the threads as well.
+    pool_.run(makes.size(), [&](std::size_t i) {
+        Make& m = makes[i];
+        if (!m.failed) m.raster = Raster(m.key.width, m.key.height, std::move(m.pixels));
+    });
 
-    for (Job& job : jobs) {
-        drawn_art_.insert(job.art);
-        if (!job.parsed) {
-            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "art not drawn: %s", job.error.c_str());
-            art_.emplace(job.art, std::nullopt);
-            continue;
+    for (Band& band : bands) {
+        const std::string& art = makes[band.make].art;
+        if (!band.loaded && !band.error.empty() && !art_.contains(art)) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "art not drawn: %s", band.error.c_str());
+            art_.emplace(art, std::nullopt);
+        } else if (band.loaded && !art_.contains(art)) {
+            art_.emplace(art, std::move(band.loaded));
         }
-        if (job.loaded) art_.emplace(job.art, std::move(job.loaded));
-        for (std::size_t k = 0; k < job.keys.size(); ++k) {
-            if (job.rasters[k].empty())
-                SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "art not drawn: %s failed to render",
-                            job.art.c_str());
-            rasters_.emplace(std::move(job.keys[k]), Entry{std::move(job.rasters[k]), frame_});
-        }
+    }
+    for (Make& m : makes) {
+        drawn_art_.insert(m.art);
+        const auto known = art_.find(m.art);
+        if (known == art_.end() || !known->second) continue; // not there: said so above
+        if (m.failed)
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "art not drawn: %s failed to render",
+                        m.art.c_str());
+        rasters_.emplace(std::move(m.key), Entry{std::move(m.raster), frame_});
     }
 }
 

@@ -7,6 +7,7 @@
 // frame, as in a scale tween, gets the nearest of a few sizes per octave, drawn scaled, until
 // it settles.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "platform/sdl/paint.h"
 #include "platform/sdl/svg_art.h"
+#include "platform/sdl/worker_pool.h"
 
 namespace lm::sdl {
 
@@ -55,8 +57,10 @@ class RasterCache {
                         bool flip_y);
 
     // Rasterises at once, on worker threads, the upright boxes of art not drawn before (a
-    // scene's first frame brings dozens), so that upright() then finds them made.
-    void prepare(const std::vector<std::pair<std::string, ArtBox>>& wanted);
+    // scene's first frame brings dozens), so that upright() then finds them made. `meanwhile`
+    // runs on this thread while the workers start.
+    void prepare(const std::vector<std::pair<std::string, ArtBox>>& wanted,
+                 const std::function<void()>& meanwhile = {});
 
     // Call once per frame: rasters not used for a while are freed.
     void next_frame();
@@ -86,6 +90,7 @@ class RasterCache {
     std::unordered_set<std::string> drawn_art_; // art asked for since the last clear()
     Raster placeholder_;
     std::uint64_t frame_ = 1;
+    WorkerPool pool_;
 };
 
 } // namespace lm::sdl

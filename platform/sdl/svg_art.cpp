@@ -143,16 +143,26 @@ Image SvgArt::rasterize(const ArtBox& box, int out_w, int out_h, const Affine& m
 bool SvgArt::paint(const ArtBox& box, int out_w, int out_h, const Affine& m,
                    std::vector<std::uint32_t>& pixels) const {
     if (box.width <= 0 || box.height <= 0 || out_w <= 0 || out_h <= 0) return false;
-    // cairo draws straight into the vector: rows of ARGB32 are packed at any width.
     pixels.assign(static_cast<std::size_t>(out_w) * static_cast<std::size_t>(out_h), 0);
-    SurfacePtr surface{
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
-                                            CAIRO_FORMAT_ARGB32, out_w, out_h, out_w * 4),
-        &cairo_surface_destroy};
+    const bool ok = paint_rows(box, out_w, out_h, m, 0, out_h, pixels.data());
+    if (!ok) pixels.clear();
+    return ok;
+}
+
+bool SvgArt::paint_rows(const ArtBox& box, int out_w, int out_h, const Affine& m, int y0, int y1,
+                        std::uint32_t* rows) const {
+    if (box.width <= 0 || box.height <= 0 || out_w <= 0 || out_h <= 0 || y0 < 0 || y1 > out_h ||
+        y0 >= y1 || !rows)
+        return false;
+    // cairo draws straight into the caller's rows: rows of ARGB32 are packed at any width.
+    SurfacePtr surface{cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(rows),
+                                                           CAIRO_FORMAT_ARGB32, out_w, y1 - y0,
+                                                           out_w * 4),
+                       &cairo_surface_destroy};
     bool ok = false;
     {
         ContextPtr cr(cairo_create(surface.get()), &cairo_destroy);
-        const cairo_matrix_t matrix{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+        const cairo_matrix_t matrix{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0 - y0};
         cairo_set_matrix(cr.get(), &matrix);
         ok = box.tiled() ? paint_tiled(cr.get(), impl_->handle, impl_->width, impl_->height, box)
                          : paint_stretched(cr.get(), impl_->handle, impl_->width, impl_->height,
@@ -160,7 +170,6 @@ bool SvgArt::paint(const ArtBox& box, int out_w, int out_h, const Affine& m,
         ok = ok && cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
     }
     cairo_surface_flush(surface.get());
-    if (!ok) pixels.clear();
     return ok;
 }
 

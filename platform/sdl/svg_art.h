@@ -46,6 +46,11 @@ class SvgArt {
     bool paint(const ArtBox& box, int out_w, int out_h, const Affine& box_to_raster,
                std::vector<std::uint32_t>& pixels) const;
 
+    // Only rows [y0, y1) of that raster, into `rows` (its row y0 first, cleared beforehand):
+    // the bands of one big picture can be drawn on several threads, each with its own SvgArt.
+    bool paint_rows(const ArtBox& box, int out_w, int out_h, const Affine& box_to_raster, int y0,
+                    int y1, std::uint32_t* rows) const;
+
   private:
     struct Impl;
     explicit SvgArt(std::unique_ptr<Impl> impl);

@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -143,6 +144,8 @@ struct Window::Impl {
     std::unordered_map<std::uint64_t, std::size_t> index_of; // key -> place in plans
     ViewTransform view_transform;
     int out_w = 0, out_h = 0;
+    int painted_w = 0, painted_h = 0; // the window and camera of the last frame painted
+    ViewCamera painted_camera;
     long long painted = 0; // by the last draw
     // The settled items at the back of the drawing order, painted once over the sky into a
     // frame of the window's size. Painting a place again copies it and paints the rest over
@@ -269,14 +272,15 @@ struct Window::Impl {
     }
 
     // Art new to the cache is rasterised all at once, on several threads.
-    void prepare(const RenderList& list, const ViewTransform& t) {
+    void prepare(const RenderList& list, const ViewTransform& t,
+                 const std::function<void()>& meanwhile) {
         std::vector<std::pair<std::string, ArtBox>> wanted;
         for (const DrawItem& item : list.items) {
             SpriteBox b;
             if (item.kind == DrawItem::Kind::Sprite && sprite_box(item.sprite, t, b))
                 wanted.emplace_back(item.sprite.art, b.box);
         }
-        cache->prepare(wanted);
+        cache->prepare(wanted, meanwhile);
     }
 
     static void plan_at(Plan& plan, const Raster* raster, int x, int y) {
@@ -518,10 +522,9 @@ struct Window::Impl {
     void render(const RenderList& list) {
         shown.clear();
         show_all = false;
-        if (!take_surface()) return;
-        const int w = frame.width, h = frame.height;
-        bool whole =
-            !kept || !keeps_frame || w != out_w || h != out_h || !same_camera(camera, list.camera);
+        int w = 0, h = 0;
+        output_size(w, h);
+        if (w <= 0 || h <= 0) return;
         if (w != cached_w || h != cached_h) {
             cache->clear(); // rasters were made for the old pixels-per-unit
             sparks.clear();
@@ -533,9 +536,19 @@ struct Window::Impl {
         camera = list.camera;
         view_transform = make_view_transform(list.camera, w, h);
         const ViewTransform& t = view_transform;
+        // A new window surface is cleared by SDL, a few milliseconds on a big window: meanwhile
+        // the art comes up on the other threads.
+        bool have_surface = false;
+        prepare(list, t, [&] { have_surface = take_surface(); });
+        if (!have_surface) return;
+        if (frame.width != w || frame.height != h) return; // resized just now: next frame
+        bool whole = !kept || !keeps_frame || w != painted_w || h != painted_h ||
+                     !same_camera(camera, painted_camera);
+        painted_w = w;
+        painted_h = h;
+        painted_camera = camera;
         const bool sky_changed = update_sky(list, t.view);
         if (sky_changed) whole = true;
-        prepare(list, t);
 
         std::vector<Plan> now;
         std::vector<std::uint64_t> now_keys;
