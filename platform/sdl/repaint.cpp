@@ -66,7 +66,8 @@ std::vector<PixelBox> repaint_boxes(const std::vector<PixelBox>& dirty, const Pi
         }
         spans.resize(n);
         next.clear();
-        for (const auto& [x0, x1] : spans) {
+        for (const auto& span : spans) {
+            const int x0 = span.first, x1 = span.second;
             auto same = std::find_if(open.begin(), open.end(), [&](const PixelBox& o) {
                 return o.x0 == x0 && o.x1 == x1 && o.y1 == y0;
             });
