@@ -79,11 +79,67 @@ double held_level(const CueNote& n, double attack, double t) {
     return 1 - (1 - n.sustain) * smooth_step((t - attack) / n.decay);
 }
 
-// off_level: held_level at note-off, where the release starts from.
-double envelope(const CueNote& n, double attack, double release, double off_level, double t) {
-    if (t < n.duration) return held_level(n, attack, t);
-    return off_level * (1 - smooth_step((t - n.duration) / release));
-}
+// cos(a + j b) and sin(a + j b) for j = 0, 1, 2, ... in turn: a rotation a step instead of a
+// cosine or sine from the library each sample, which was most of a cue's rendering (the
+// title's music is over half a million samples). Seeded from the library at the first j and
+// every 256 steps after, so rounding never builds up: the values stay within 1e-13 of it.
+class Rotor {
+  public:
+    Rotor(double a, double b) : a_(a), b_(b), cb_(std::cos(b)), sb_(std::sin(b)) {}
+    void at(std::size_t j) {
+        if (j == next_ && j % 256 != 0) {
+            const double c = c_ * cb_ - s_ * sb_;
+            s_ = s_ * cb_ + c_ * sb_;
+            c_ = c;
+        } else {
+            const double x = a_ + static_cast<double>(j) * b_;
+            c_ = std::cos(x);
+            s_ = std::sin(x);
+        }
+        next_ = j + 1;
+    }
+    double cos() const { return c_; }
+    double sin() const { return s_; }
+
+  private:
+    double a_, b_, cb_, sb_, c_ = 1, s_ = 0;
+    std::size_t next_ = 0;
+};
+
+// A note's level sample by sample (t = j / sample_rate): held_level while the key is held,
+// then a rounded fall from its level at note-off, each rounded segment's cosine from a Rotor.
+class Envelope {
+  public:
+    Envelope(const CueNote& n, double attack, double release, double sample_rate)
+        : n_(n), attack_(attack), release_(release), off_level_(held_level(n, attack, n.duration)),
+          rise_(0, std::numbers::pi / (sample_rate * attack)),
+          fall_(n.decay > 0 ? -std::numbers::pi * attack / n.decay : 0,
+                n.decay > 0 ? std::numbers::pi / (sample_rate * n.decay) : 0),
+          end_(-std::numbers::pi * n.duration / release,
+               std::numbers::pi / (sample_rate * release)) {}
+
+    double at(std::size_t j, double t) {
+        if (t < n_.duration) {
+            if (t < attack_) return step(t / attack_, rise_, j);
+            if (n_.decay <= 0) return n_.sustain;
+            return 1 - (1 - n_.sustain) * step((t - attack_) / n_.decay, fall_, j);
+        }
+        return off_level_ * (1 - step((t - n_.duration) / release_, end_, j));
+    }
+
+  private:
+    // smooth_step(x), with cos(pi x) from r at j.
+    static double step(double x, Rotor& r, std::size_t j) {
+        if (x <= 0) return 0;
+        if (x >= 1) return 1;
+        r.at(j);
+        return 0.5 - 0.5 * r.cos();
+    }
+
+    const CueNote& n_;
+    double attack_, release_, off_level_;
+    Rotor rise_, fall_, end_;
+};
 
 double oscillator(Waveform wave, double phase_cycles) {
     const double p = phase_cycles - std::floor(phase_cycles);
@@ -135,7 +191,13 @@ void add_note(const CueNote& n, double start, std::uint64_t seed, const Timing& 
     const double gain =
         n.volume *
         (n.wave == Waveform::noise ? noise_gain(std::min(f0, f1), n.q, tm.sample_rate) : 1.0);
-    const double off_level = held_level(n, attack, n.duration);
+    Envelope envelope(n, attack, release, tm.sample_rate);
+    // A sine that keeps its pitch turns at a steady rate: its sine comes from a Rotor.
+    const bool steady_sine =
+        f1 == f0 && (n.wave == Waveform::sine || n.wave == Waveform::square_soft);
+    Rotor tone(0, kTwoPi * f0 / tm.sample_rate);
+    Rotor tremolo(0, kTwoPi * trem_hz / tm.sample_rate);
+    static const double square_norm = std::tanh(4.0);
     double phase = 0;
     for (std::size_t j = 0; j < count; ++j) {
         std::size_t at = first + j;
@@ -144,15 +206,22 @@ void add_note(const CueNote& n, double start, std::uint64_t seed, const Timing& 
             at %= tm.frames;
         }
         const double t = j / tm.sample_rate;
-        const double glide = std::min(1.0, t / n.duration);
-        const double hz = f0 + (f1 - f0) * glide;
-        double v = n.wave == Waveform::noise ? filter.process(noise.next(), hz, n.q, tm.sample_rate)
-                                             : oscillator(n.wave, phase);
-        phase += hz / tm.sample_rate;
-        if (n.tremolo_depth > 0 && trem_hz > 0) {
-            v *= 1 - n.tremolo_depth * (0.5 - 0.5 * std::cos(kTwoPi * trem_hz * t));
+        double v;
+        if (steady_sine) {
+            tone.at(j);
+            v = n.wave == Waveform::sine ? tone.sin() : std::tanh(4 * tone.sin()) / square_norm;
+        } else {
+            const double glide = std::min(1.0, t / n.duration);
+            const double hz = f0 + (f1 - f0) * glide;
+            v = n.wave == Waveform::noise ? filter.process(noise.next(), hz, n.q, tm.sample_rate)
+                                          : oscillator(n.wave, phase);
+            phase += hz / tm.sample_rate;
         }
-        mix[at] += gain * envelope(n, attack, release, off_level, t) * v;
+        if (n.tremolo_depth > 0 && trem_hz > 0) {
+            tremolo.at(j);
+            v *= 1 - n.tremolo_depth * (0.5 - 0.5 * tremolo.cos());
+        }
+        mix[at] += gain * envelope.at(j, t) * v;
     }
 }
 

@@ -205,6 +205,29 @@ TEST(RenderCue, GlideReachesItsTargetPitchAtNoteOff) {
     EXPECT_NEAR(crossings, 78, 3);
 }
 
+TEST(RenderCue, ALongSteadyNoteIsItsFormulaToTheLastSample) {
+    // Twenty seconds of a held tone with a wobble, sample by sample against the closed form:
+    // rendering steps its waves and envelope from sample to sample, and any drift would show.
+    const SoundCue cue = parse_or_fail(json::parse(R"({"notes": [
+        {"duration": 20, "freq": 440.5, "attack": 0.3, "release": 0.4, "volume": 0.4,
+         "tremolo_hz": 3.3, "tremolo_depth": 0.5}]})"));
+    const auto pcm = render_cue(cue, kRate);
+    ASSERT_EQ(pcm.size(), static_cast<std::size_t>(std::ceil(20.4 * kRate)) + 1);
+    const double pi = 3.14159265358979323846;
+    const auto smooth = [pi](double x) {
+        return 0.5 - 0.5 * std::cos(pi * std::clamp(x, 0.0, 1.0));
+    };
+    double worst = 0;
+    for (std::size_t j = 0; j < pcm.size(); ++j) {
+        const double t = static_cast<double>(j) / kRate;
+        const double level = t < 0.3 ? smooth(t / 0.3) : t < 20 ? 1 : 1 - smooth((t - 20) / 0.4);
+        const double wobble = 1 - 0.5 * (0.5 - 0.5 * std::cos(2 * pi * 3.3 * t));
+        const double expected = 0.4 * level * wobble * std::sin(2 * pi * 440.5 * t);
+        worst = std::max(worst, std::abs(pcm[j] - expected));
+    }
+    EXPECT_LT(worst, 1e-6);
+}
+
 // Every cue the game plays: parses, is quiet, starts softly and loops without a seam.
 class GameCues : public ::testing::Test {
   protected:
