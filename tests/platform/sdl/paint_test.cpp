@@ -480,6 +480,7 @@ Mapping part(Mapping m, int sx, int sy, int sw, int sh) {
 const MapCase kMapCases[] = {
     {"unscaled at a fraction", mapping(10.3f, 7.6f, 23, 17), {}},
     {"stretched 1.7 x 1.3", mapping(5.25f, 3.5f, 23 * 1.7f, 17 * 1.3f), {}},
+    {"stretched three times, to the edges", mapping(1, 2, 23 * 3, 17 * 3), {}},
     {"shrunk", mapping(30.1f, 20.9f, 23 * 0.6f, 17 * 0.45f), {}},
     {"mirrored across", mapping(9.5f, 12.25f, 40, 25, 0, 0, 0, true, false), {}},
     {"mirrored both ways", mapping(9.7f, 12.2f, 31, 29, 0, 0, 0, true, true), {}},
@@ -820,6 +821,43 @@ TEST(PaintMappedExact, StretchingByWholeFactorsRepeatsPixels) {
         m.smooth = false;
         paint_mapped(got.frame(), got.frame().bounds(), raster, m, c.tint);
         EXPECT_EQ(got.store, want.store);
+    }
+}
+
+// A smooth sample at a part's edge repeats the part's own edge pixels: nothing of the raster
+// around the part, nor past the raster's own edges, bleeds in. The part is green and what
+// surrounds it red, so any bleeding shows as red in the frame. (Past the raster's own edges
+// the reference test's three-times stretch tells.)
+TEST(PaintMappedExact, SmoothSamplesStayInsideThePart) {
+    constexpr int w = 12, h = 10;
+    std::vector<Px> p(static_cast<std::size_t>(w * h), 0xFFFF0000u);
+    const Part inner{2, 3, 7, 5};
+    for (int y = inner.y; y < inner.y + inner.h; ++y)
+        for (int x = inner.x; x < inner.x + inner.w; ++x)
+            p[static_cast<std::size_t>(y * w + x)] = argb(255, 0, 100 + 20 * (x - inner.x), 0);
+    const Raster red_round_green(w, h, p);
+    const Mapping mappings[] = {
+        mapping(3.3f, 2.6f, 31, 23),
+        mapping(3.3f, 2.6f, 31, 23, 0, 0, 0, true, true),
+        mapping(4.5f, 3.5f, 9, 33),
+        mapping(10.2f, 8.7f, 29, 21, 17.3f, 14, 10),
+        mapping(12, 9, 27, 19, 263, 13, 9, true, false),
+        mapping(12.5f, 4.5f, 7, 5, 90, 0, 0),
+    };
+    for (const Mapping& base : mappings) {
+        Mapping m = part(base, inner.x, inner.y, inner.w, inner.h);
+        m.smooth = true;
+        SCOPED_TRACE("angle " + std::to_string(m.angle_cw_deg));
+        TestFrame f(48, 40, 0xFF000000u);
+        paint_mapped(f.frame(), f.frame().bounds(), red_round_green, m, Tint{});
+        int painted = 0, red = 0;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                painted += f.at(x, y) != 0xFF000000u;
+                red += channel(f.at(x, y), 16) != 0;
+            }
+        EXPECT_GT(painted, 20);
+        EXPECT_EQ(red, 0) << "pixels with red from outside the part";
     }
 }
 
