@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/mixer.h"
+#include "platform/sdl/raster_store.h"
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
@@ -214,6 +215,7 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
     wo.width = options.width;
     wo.height = options.height;
     wo.asset_dir = asset_dir;
+    wo.art_store = sdl::RasterStore::default_folder();
     if (!window.open(wo, error)) {
         std::fprintf(stderr, "little-mason: cannot open a window: %s\n", error.c_str());
         return 1;

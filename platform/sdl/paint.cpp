@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <sys/mman.h>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -245,8 +246,34 @@ Raster::Raster(int width, int height, const std::vector<std::uint32_t>& premulti
           return p;
       }()) {}
 
+void PixelFree::operator()(const std::uint32_t* p) const {
+    if (mapped)
+        munmap(mapped, mapped_bytes);
+    else
+        delete[] p;
+}
+
+Raster Raster::with_runs(int width, int height, PixelPtr premultiplied, std::vector<Run> runs,
+                         std::vector<std::uint32_t> row_runs) {
+    Raster r;
+    if (width <= 0 || height <= 0 || !premultiplied ||
+        row_runs.size() != static_cast<std::size_t>(height) + 1 || row_runs.front() != 0 ||
+        row_runs.back() != runs.size())
+        return r;
+    for (std::size_t y = 0; y + 1 < row_runs.size(); ++y)
+        if (row_runs[y] > row_runs[y + 1]) return r;
+    for (const Run& run : runs)
+        if (run.start < 0 || run.length <= 0 || run.length > width - run.start) return r;
+    r.width_ = width;
+    r.height_ = height;
+    r.pixels_ = std::move(premultiplied);
+    r.runs_ = std::move(runs);
+    r.row_runs_ = std::move(row_runs);
+    return r;
+}
+
 Raster::Raster(int width, int height, std::unique_ptr<std::uint32_t[]> premultiplied)
-    : width_(width), height_(height), pixels_(std::move(premultiplied)) {
+    : width_(width), height_(height), pixels_(premultiplied.release()) {
     if (width_ <= 0 || height_ <= 0 || !pixels_) {
         width_ = height_ = 0;
         pixels_.reset();

@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/content/text_file.h"
 #include "platform/sdl/raster_size.h"
 #include "platform/sdl/silhouette.h"
 #include "platform/sdl/sprite_placement.h"
@@ -80,8 +81,8 @@ std::size_t RasterKeyHash::operator()(const RasterKey& k) const noexcept {
     return h;
 }
 
-RasterCache::RasterCache(std::string asset_dir)
-    : asset_dir_(std::move(asset_dir)),
+RasterCache::RasterCache(std::string asset_dir, std::string store_folder)
+    : asset_dir_(std::move(asset_dir)), store_(std::move(store_folder)),
       pool_(std::min(std::max(1u, std::thread::hardware_concurrency()), 8u) - 1) {
     placeholder_ = Raster(1, 1, std::vector<std::uint32_t>(1, kPlaceholderColour));
 }
@@ -160,6 +161,8 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
         std::unique_ptr<std::uint32_t[]> pixels;
         Raster raster;
         bool failed = false;
+        std::optional<std::uint64_t> digest; // its name in the store
+        bool stored = false;                 // found there
     };
     // One band of one raster. Each has its own parsed SVG but the first of a picture that
     // was parsed before: a parsed SVG is drawn by one thread at a time.
@@ -186,10 +189,27 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
         return; // drawing makes it as it goes
     }
 
+    // What the store kept from an earlier run is mapped as it is: nothing to draw.
+    pool_.run(
+        store_.enabled() ? makes.size() : 0,
+        [&](std::size_t i) {
+            Make& m = makes[i];
+            const auto svg = read_text_file(resolve_art_path(asset_dir_, m.art));
+            if (!svg) return; // drawing it says why
+            m.digest = RasterStore::digest(*svg, m.key.width, m.key.height, m.key.tile_w16,
+                                           m.key.tile_h16);
+            if (auto r = store_.load(*m.digest, m.key.width, m.key.height)) {
+                m.raster = std::move(*r);
+                m.stored = true;
+            }
+        },
+        meanwhile);
+
     std::vector<Band> bands;
     std::unordered_set<std::string> first_of_art;
     for (std::size_t i = 0; i < makes.size(); ++i) {
         Make& m = makes[i];
+        if (m.stored) continue;
         const long long pixels = static_cast<long long>(m.key.width) * m.key.height;
         const int rows = m.key.height;
         if (pool_.helpers() > 0 && pixels > kBandPixels && m.key.tile_w16 == 0)
@@ -209,29 +229,29 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
         return static_cast<long long>(a.y1 - a.y0) * makes[a.make].key.width >
                static_cast<long long>(b.y1 - b.y0) * makes[b.make].key.width;
     });
-    pool_.run(
-        bands.size(),
-        [&](std::size_t i) {
-            Band& band = bands[i];
-            Make& m = makes[band.make];
-            if (!band.parsed) {
-                band.loaded = SvgArt::load(resolve_art_path(asset_dir_, m.art), band.error);
-                if (!band.loaded) return;
-                band.parsed = &*band.loaded;
-            }
-            const int w = m.key.width;
-            std::uint32_t* rows = m.pixels.get() + static_cast<std::size_t>(band.y0) * w;
-            std::fill(rows, rows + static_cast<std::size_t>(band.y1 - band.y0) * w, 0u);
-            band.ok = band.parsed->paint_rows(box_of(m.key), w, m.key.height, Affine{}, band.y0,
-                                              band.y1, rows);
-        },
-        meanwhile);
+    pool_.run(bands.size(), [&](std::size_t i) {
+        Band& band = bands[i];
+        Make& m = makes[band.make];
+        if (!band.parsed) {
+            band.loaded = SvgArt::load(resolve_art_path(asset_dir_, m.art), band.error);
+            if (!band.loaded) return;
+            band.parsed = &*band.loaded;
+        }
+        const int w = m.key.width;
+        std::uint32_t* rows = m.pixels.get() + static_cast<std::size_t>(band.y0) * w;
+        std::fill(rows, rows + static_cast<std::size_t>(band.y1 - band.y0) * w, 0u);
+        band.ok = band.parsed->paint_rows(box_of(m.key), w, m.key.height, Affine{}, band.y0,
+                                          band.y1, rows);
+    });
     for (const Band& band : bands)
         if (!band.ok) makes[band.make].failed = true;
     // Finding each raster's runs reads every pixel once more: on the threads as well.
+    // ... and kept for the next run.
     pool_.run(makes.size(), [&](std::size_t i) {
         Make& m = makes[i];
-        if (!m.failed) m.raster = Raster(m.key.width, m.key.height, std::move(m.pixels));
+        if (m.stored || m.failed) return;
+        m.raster = Raster(m.key.width, m.key.height, std::move(m.pixels));
+        if (m.digest) store_.save(*m.digest, m.raster);
     });
 
     for (Band& band : bands) {
@@ -245,6 +265,10 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
     }
     for (Make& m : makes) {
         drawn_art_.insert(m.art);
+        if (m.stored) { // its SVG is parsed when a new size of it is first wanted
+            rasters_.emplace(std::move(m.key), Entry{std::move(m.raster), frame_});
+            continue;
+        }
         const auto known = art_.find(m.art);
         if (known == art_.end() || !known->second) continue; // not there: said so above
         if (m.failed)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/sdl/paint.h"
+#include "platform/sdl/raster_store.h"
 #include "platform/sdl/svg_art.h"
 #include "platform/sdl/worker_pool.h"
 
@@ -44,7 +45,9 @@ struct CachedRaster {
 
 class RasterCache {
   public:
-    explicit RasterCache(std::string asset_dir);
+    // `store_folder`: where rasters of a scene's first frame are kept between runs (see
+    // raster_store.h); empty keeps none.
+    explicit RasterCache(std::string asset_dir, std::string store_folder = {});
     RasterCache(const RasterCache&) = delete;
     RasterCache& operator=(const RasterCache&) = delete;
 
@@ -84,6 +87,7 @@ class RasterCache {
     bool steady(const RasterKey& key, std::uint64_t frames);
 
     std::string asset_dir_;
+    RasterStore store_;
     std::map<std::string, std::optional<SvgArt>, std::less<>> art_; // nullopt: failed, logged
     std::unordered_map<RasterKey, Entry, RasterKeyHash> rasters_;   // nodes: pointers stay
     std::unordered_map<RasterKey, Streak, RasterKeyHash> requested_;

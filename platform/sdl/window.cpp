@@ -682,7 +682,7 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     // No renderer: the window's pixels are painted by us (paint.h), and only what changed is
     // handed to the display.
     impl_->keeps_frame = options.keep_frame;
-    impl_->cache = std::make_unique<RasterCache>(options.asset_dir);
+    impl_->cache = std::make_unique<RasterCache>(options.asset_dir, options.art_store);
     impl_->output_size(impl_->cached_w, impl_->cached_h);
     return true;
 }

@@ -14,6 +14,9 @@ struct WindowOptions {
     int width = 1200, height = 800;
     std::string title = "Little Mason";
     std::string asset_dir; // where relative art paths are looked up
+    // Where rasters of each scene's first frame are kept between runs (RasterStore); empty
+    // keeps none.
+    std::string art_store;
     // Paint again only what changed since the last frame; false paints every frame whole.
     bool keep_frame = true;
 };

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/sdl/raster_size.h"
 #include "platform/sdl/sprite_placement.h"
+#include "tests/support/temp_file.h"
 
 namespace lm::sdl {
 namespace {
@@ -86,6 +90,39 @@ TEST_F(Cache, UnusedRastersAreFreedAndClearDropsAll) {
     cache_->clear();
     EXPECT_EQ(cache_->raster_count(), 0u);
     EXPECT_EQ(upright(30, 30).width, 30); // after a clear, art starts afresh at its size
+}
+
+TEST(CacheWithStore, AScenesFirstArtIsKeptOnDiskAndComesBackTheSame) {
+    const std::string folder = lm::testing::temp_file("cache-store");
+    std::filesystem::remove_all(folder);
+    const std::vector<std::pair<std::string, ArtBox>> wanted{
+        {"quadrants.svg", {120, 80}}, {"white.svg", {30, 30}}, {"broken.svg", {10, 10}}};
+    std::vector<std::uint32_t> drawn;
+    {
+        RasterCache first(LM_TEST_DATA_DIR, folder);
+        first.prepare(wanted);
+        const CachedRaster r = first.upright("quadrants.svg", {120, 80});
+        ASSERT_TRUE(r.raster);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x)
+                drawn.push_back(r.raster->at(x, y));
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
+        ++files;
+    EXPECT_EQ(files, 2u); // broken art is not kept
+
+    RasterCache second(LM_TEST_DATA_DIR, folder);
+    second.prepare(wanted);
+    const CachedRaster r = second.upright("quadrants.svg", {120, 80});
+    ASSERT_TRUE(r.raster);
+    EXPECT_FALSE(r.placeholder);
+    std::size_t i = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            ASSERT_EQ(r.raster->at(x, y), drawn[i++]) << x << "," << y;
+    EXPECT_TRUE(second.upright("broken.svg", {10, 10}).placeholder);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
