@@ -72,7 +72,9 @@ class SoundOut final : public EngineObserver {
     void first_frame_shown() {
         if (may_render_) return;
         may_render_ = true;
-        if (!mixer_.open())
+        // The game holds SDL's audio for the rest of the run, so a mixer that finds no device
+        // does not shut it down again: that waits for SDL's device watcher (up to 0.1 s).
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !mixer_.open())
             std::fprintf(stderr, "little-mason: no sound device; playing silently\n");
         for (const auto& [name, cue] : held_)
             rendering_[name] = render(cue, mixer_.sample_rate());
