@@ -388,7 +388,8 @@ void paint_mapped(const Frame& frame, const PixelBox& clip, const Raster& raster
     sy = std::clamp(sy, 0, raster.height() - 1);
     sw = std::min(sw, raster.width() - sx);
     sh = std::min(sh, raster.height() - sy);
-    const PixelBox b = intersect(intersect(clip, frame.bounds()), mapped_bounds(m));
+    const PixelBox reach = mapped_bounds(m);
+    const PixelBox b = intersect(intersect(clip, frame.bounds()), reach);
     if (b.empty()) return;
 
     double c = 1, s = 0;
@@ -424,8 +425,11 @@ void paint_mapped(const Frame& frame, const PixelBox& clip, const Raster& raster
         if (hi < lo) continue;
         const int x_from = std::max(b.x0, static_cast<int>(std::floor(lo)));
         const int x_to = std::min(b.x1, static_cast<int>(std::ceil(hi)) + 1);
-        std::int64_t fu = std::llround(u.at(0.5) * kOne) + du * x_from;
-        std::int64_t fv = std::llround(v.at(0.5) * kOne) + dv * x_from;
+        // Counted from the mapping's own left edge where it is on the frame, so the rounding
+        // of a step adds up over the picture's width, not the frame's.
+        const int from = std::clamp(reach.x0, 0, frame.width);
+        std::int64_t fu = std::llround(u.at(from + 0.5) * kOne) + du * (x_from - from);
+        std::int64_t fv = std::llround(v.at(from + 0.5) * kOne) + dv * (x_from - from);
         std::uint32_t* dst = frame.row(y);
         for (int x = x_from; x < x_to; ++x, fu += du, fv += dv) {
             if (static_cast<std::uint64_t>(fu) >= end_u || static_cast<std::uint64_t>(fv) >= end_v)
