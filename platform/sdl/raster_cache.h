@@ -73,6 +73,9 @@ class RasterCache {
 
     std::size_t raster_count() const { return rasters_.size(); }
 
+    // The threads the art is drawn on, for other work of the window's between frames.
+    WorkerPool& pool() { return pool_; }
+
   private:
     struct Entry {
         Raster raster; // empty: the art failed, drawn as the placeholder

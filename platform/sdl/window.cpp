@@ -463,8 +463,37 @@ struct Window::Impl {
         }
     }
 
+    // Boxes of pixels to paint [from, to) into: big ones are cut into bands of rows and painted
+    // on the art threads as well, since a pixel comes out the same whatever clips it.
+    void paint_boxes(const Frame& target, const std::vector<PixelBox>& boxes, const ViewRect& view,
+                     std::size_t from, std::size_t to) {
+        constexpr long long kBandPixels = 96 * 1024;
+        long long area = 0;
+        for (const PixelBox& b : boxes)
+            area += b.area();
+        if (area < 4 * kBandPixels) { // waking the threads costs more than they save
+            for (const PixelBox& b : boxes)
+                paint_layers(target, b, view, from, to);
+            return;
+        }
+        std::vector<PixelBox> bands;
+        const long long most = static_cast<long long>(cache->pool().helpers()) + 1;
+        for (const PixelBox& b : boxes) {
+            const long long n = std::clamp<long long>(b.area() / kBandPixels, 1, most * 2);
+            const int rows = b.y1 - b.y0;
+            for (long long i = 0; i < n; ++i) {
+                PixelBox band = b;
+                band.y0 = b.y0 + static_cast<int>(rows * i / n);
+                band.y1 = b.y0 + static_cast<int>(rows * (i + 1) / n);
+                if (!band.empty()) bands.push_back(band);
+            }
+        }
+        cache->pool().run(bands.size(),
+                          [&](std::size_t i) { paint_layers(target, bands[i], view, from, to); });
+    }
+
     void paint(const PixelBox& box, const ViewRect& view) {
-        paint_layers(frame, box, view, backdrop_count, plans.size());
+        paint_boxes(frame, {box}, view, backdrop_count, plans.size());
     }
 
     void drop_backdrop() {
@@ -504,8 +533,8 @@ struct Window::Impl {
         }
         const ViewRect& view = view_transform.view;
         backdrop_count = 0; // paint_layers starts from the sky
-        paint_layers(backdrop, {view.x, view.y, view.x + view.w, view.y + view.h}, view, 0,
-                     settled);
+        paint_boxes(backdrop, {{view.x, view.y, view.x + view.w, view.y + view.h}}, view, 0,
+                    settled);
         backdrop_count = settled;
         backdrop_plans.assign(plans.begin(), plans.begin() + static_cast<std::ptrdiff_t>(settled));
         backdrop_keys.assign(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(settled));
@@ -619,10 +648,9 @@ struct Window::Impl {
         for (const PixelBox& b : boxes)
             area += b.area();
         painted = area;
-        for (const PixelBox& b : boxes) {
-            paint(b, v);
+        paint_boxes(frame, boxes, v, backdrop_count, plans.size());
+        for (const PixelBox& b : boxes)
             shown.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
-        }
     }
 
     // Hands what was painted to the window, converted first when it was painted in our own
