@@ -1,8 +1,6 @@
 #include "platform/sdl/png_file.h"
 
-#include <cairo.h>
-
-#include "platform/sdl/cairo_pixels.h"
+#include "platform/sdl/art_library.h"
 
 namespace lm::sdl {
 
@@ -11,23 +9,17 @@ bool write_png(const std::string& path, const Image& image, std::string& error) 
         error = "no pixels to write";
         return false;
     }
-    cairo_surface_t* surface = surface_from_image(image);
-    cairo_status_t status = cairo_surface_status(surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = path + ": " + cairo_status_to_string(status);
+    const ArtLibrary* library = art_library();
+    if (!library) {
+        error = path + ": no art library to write PNG files with";
         return false;
     }
-    return true;
+    return library->write_png(path, image, error);
 }
 
 std::optional<Image> read_png(const std::string& path) {
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-    std::optional<Image> image;
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) image = image_from_surface(surface);
-    cairo_surface_destroy(surface);
-    return image;
+    const ArtLibrary* library = art_library();
+    return library ? library->read_png(path) : std::nullopt;
 }
 
 } // namespace lm::sdl

@@ -73,6 +73,9 @@ class RasterCache {
 
     std::size_t raster_count() const { return rasters_.size(); }
 
+    // Where rasters are kept between runs.
+    const RasterStore& store() const { return store_; }
+
     // The threads the art is drawn on, for other work of the window's between frames.
     WorkerPool& pool() { return pool_; }
 

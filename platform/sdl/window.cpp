@@ -6,10 +6,12 @@
 #endif
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/art_library.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/paint.h"
 #include "platform/sdl/particle_art.h"
@@ -361,12 +363,20 @@ struct Window::Impl {
                                   (static_cast<std::uint32_t>(size) << 1) |
                                   (static_cast<std::uint32_t>(step) << 16);
         auto it = sparks.find(key);
-        if (it == sparks.end())
-            it = sparks
-                     .emplace(key, Raster::from_image(
-                                       make_particle_image(static_cast<ParticleShape>(shape), size,
-                                                           static_cast<float>(step) * kTurnStep)))
-                     .first;
+        if (it == sparks.end()) {
+            // Kept on disk with the scenes' art, so that a burst in a first frame does not wait
+            // for the art library either.
+            const RasterStore& store = cache->store();
+            const std::uint64_t name =
+                RasterStore::digest("spark 1", size, size, shape, step); // no file: a made name
+            std::optional<Raster> kept = store.load(name, size, size);
+            if (!kept) {
+                kept = Raster::from_image(make_particle_image(
+                    static_cast<ParticleShape>(shape), size, static_cast<float>(step) * kTurnStep));
+                store.save(name, *kept);
+            }
+            it = sparks.emplace(key, std::move(*kept)).first;
+        }
         return it->second;
     }
 
@@ -770,7 +780,12 @@ void Window::draw(const RenderList& list) {
 }
 
 void Window::present() {
-    if (is_open()) impl_->present();
+    if (!is_open()) return;
+    impl_->present();
+    // The art library (art_library.h) loads once the first frame is shown, unless its art
+    // needed it sooner: loading it beside the start slowed the start down, as both map
+    // memory and the kernel lets only one do so at a time.
+    start_loading_art_library();
 }
 
 Image Window::capture(std::string& error) {

@@ -1,4 +1,4 @@
-#include "platform/sdl/cairo_pixels.h"
+#include "platform/sdl/art/cairo_pixels.h"
 
 #include <algorithm>
 #include <array>

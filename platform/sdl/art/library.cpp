@@ -1,0 +1,34 @@
+// The entry of liblm_art.so: the one symbol the window program looks up in it.
+#include "platform/sdl/art/art_parts.h"
+
+namespace lm::sdl::art {
+namespace {
+
+class CairoArt final : public ArtLibrary {
+  public:
+    std::unique_ptr<SvgDocument> parse_svg(std::string_view text,
+                                           std::string& error) const override {
+        return art::parse_svg(text, error);
+    }
+    Image particle(ParticleShape shape, int size, float angle_cw_deg) const override {
+        return art::particle(shape, size, angle_cw_deg);
+    }
+    bool write_png(const std::string& path, const Image& image, std::string& error) const override {
+        return art::write_png(path, image, error);
+    }
+    std::optional<Image> read_png(const std::string& path) const override {
+        return art::read_png(path);
+    }
+    Image compose_sheet(const std::string& title,
+                        const std::vector<SheetRow>& rows) const override {
+        return art::compose_sheet(title, rows);
+    }
+};
+
+} // namespace
+} // namespace lm::sdl::art
+
+extern "C" __attribute__((visibility("default"))) const lm::sdl::ArtLibrary* lm_art_library() {
+    static const lm::sdl::art::CairoArt library;
+    return &library;
+}
