@@ -124,10 +124,14 @@ FieldReader FieldReader::child(std::string_view key) const {
 
 namespace {
 
-// A first pass over the text that builds nothing: it stops at a nesting deeper than the limit
-// and, on any JSON error (a number beyond a double's range too), knows the path to it.
-class ShapeCheck final : public nlohmann::json_sax<nlohmann::json> {
+// One pass over the text: it builds the document as it reads, stops at a nesting deeper than
+// the limit and at a key given twice, and on any JSON error (a number beyond a double's range
+// too) knows the path to it. (One pass, not a check and then a parse: reading the content is
+// on the way to the window's first frame.)
+class CheckedRead final : public nlohmann::json_sax<nlohmann::json> {
   public:
+    explicit CheckedRead(nlohmann::json& out) : dom_(out, false) {}
+
     std::string problem;
     // Where the parse stopped: inside a list that is the element after the last one read.
     std::string where() const {
@@ -142,14 +146,18 @@ class ShapeCheck final : public nlohmann::json_sax<nlohmann::json> {
         return out;
     }
 
-    bool null() override { return value(); }
-    bool boolean(bool) override { return value(); }
-    bool number_integer(number_integer_t) override { return value(); }
-    bool number_unsigned(number_unsigned_t) override { return value(); }
-    bool number_float(number_float_t, const string_t&) override { return value(); }
-    bool string(string_t&) override { return value(); }
-    bool binary(binary_t&) override { return value(); }
-    bool start_object(std::size_t) override { return open(true); }
+    bool null() override { return value() && dom_.null(); }
+    bool boolean(bool b) override { return value() && dom_.boolean(b); }
+    bool number_integer(number_integer_t n) override { return value() && dom_.number_integer(n); }
+    bool number_unsigned(number_unsigned_t n) override {
+        return value() && dom_.number_unsigned(n);
+    }
+    bool number_float(number_float_t n, const string_t& text) override {
+        return value() && dom_.number_float(n, text);
+    }
+    bool string(string_t& v) override { return value() && dom_.string(v); }
+    bool binary(binary_t& v) override { return value() && dom_.binary(v); }
+    bool start_object(std::size_t n) override { return open(true) && dom_.start_object(n); }
     bool key(string_t& k) override {
         Level& l = levels_.back();
         l.key = k;
@@ -159,11 +167,11 @@ class ShapeCheck final : public nlohmann::json_sax<nlohmann::json> {
             problem = "the key \"" + k + "\" appears twice";
             return false;
         }
-        return true;
+        return dom_.key(k);
     }
-    bool end_object() override { return close(); }
-    bool start_array(std::size_t) override { return open(false); }
-    bool end_array() override { return close(); }
+    bool end_object() override { return close() && dom_.end_object(); }
+    bool start_array(std::size_t n) override { return open(false) && dom_.start_array(n); }
+    bool end_array() override { return close() && dom_.end_array(); }
     bool parse_error(std::size_t, const std::string&,
                      const nlohmann::detail::exception& e) override {
         problem = std::string("not valid JSON: ") + e.what();
@@ -195,6 +203,7 @@ class ShapeCheck final : public nlohmann::json_sax<nlohmann::json> {
         return true;
     }
     std::vector<Level> levels_;
+    nlohmann::detail::json_sax_dom_parser<nlohmann::json> dom_;
 };
 
 } // namespace
@@ -207,15 +216,12 @@ nlohmann::json read_json_file(const std::string& path, const std::string& shown_
 }
 
 nlohmann::json parse_json_text(std::string_view text, const std::string& shown_name) {
-    ShapeCheck check;
-    if (!nlohmann::json::sax_parse(text, &check) || !check.problem.empty())
-        throw ContentError(shown_name, check.where(), "",
-                           check.problem.empty() ? "not valid JSON" : check.problem);
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        throw ContentError(shown_name, "", "", std::string("not valid JSON: ") + e.what());
-    }
+    nlohmann::json out;
+    CheckedRead read(out);
+    if (!nlohmann::json::sax_parse(text, &read) || !read.problem.empty())
+        throw ContentError(shown_name, read.where(), "",
+                           read.problem.empty() ? "not valid JSON" : read.problem);
+    return out;
 }
 
 } // namespace lm
