@@ -324,10 +324,18 @@ int starts_part(int starts) {
     struct Start {
         std::string name;
         std::vector<std::string> args;
+        bool first_run = false; // nothing kept from an earlier run: every picture drawn anew
     };
     const Start game_starts[] = {
         {"title", {LM_GAME_EXE, "--size", "1920x1280", "--script", one_frame}},
-        {"stage 4", {LM_GAME_EXE, "--scene", "4", "--size", "1920x1280", "--script", one_frame}}};
+        {"stage 4", {LM_GAME_EXE, "--scene", "4", "--size", "1920x1280", "--script", one_frame}},
+        {"title, first run", {LM_GAME_EXE, "--size", "1920x1280", "--script", one_frame}, true}};
+    // The game keeps the rasters of a scene's first frame in the user's cache folder; the
+    // bench gives it one of its own, filled by an untimed start of each scene first.
+    const std::string kept = (dir / "kept").string();
+    setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+    for (const Start& g : game_starts)
+        if (!g.first_run) first_present(g.args);
     int status = 0;
     std::printf("start-up to the first presented frame, %d starts each, in turns with a bare SDL "
                 "program opening the same window\n",
@@ -337,6 +345,8 @@ int starts_part(int starts) {
         for (int i = 0; i < starts && status == 0; ++i) {
             // In turns, and each pair in both orders, so neither side always goes first.
             std::optional<double> b, t;
+            const std::string fresh = (dir / ("fresh-" + std::to_string(i))).string();
+            setenv("XDG_CACHE_HOME", g.first_run ? fresh.c_str() : kept.c_str(), 1);
             if (i % 2 == 0) {
                 b = first_present({LM_BARE_EXE});
                 t = first_present(g.args);
@@ -355,7 +365,7 @@ int starts_part(int starts) {
         }
         if (status) break;
         const Spread gs = spread_of(game), bs = spread_of(bare), rs = spread_of(ratio);
-        std::printf("  %-8s game median %6.1f ms (%.1f-%.1f), bare median %6.1f ms (%.1f-%.1f), "
+        std::printf("  %-16s game median %6.1f ms (%.1f-%.1f), bare median %6.1f ms (%.1f-%.1f), "
                     "ratio %.2f (%.2f-%.2f)\n",
                     g.name.c_str(), gs.median, gs.min, gs.max, bs.median, bs.min, bs.max, rs.median,
                     rs.min, rs.max);
@@ -363,6 +373,7 @@ int starts_part(int starts) {
             rs.median, fmt("%.2f-%.2f", rs.min, rs.max));
     }
     unsetenv("LITTLE_MASON_REPORT_FIRST_FRAME");
+    unsetenv("XDG_CACHE_HOME");
     fs::remove_all(dir);
     return status;
 }

@@ -37,7 +37,7 @@ const ArtLibrary* load() {
     for (const std::string& path : places()) {
         if (::access(path.c_str(), R_OK) != 0) continue;
         // Kept for the life of the process: rasters and parsed documents point into it.
-        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (!handle) {
             const char* e = ::dlerror();
             why = e ? e : path;

@@ -246,12 +246,10 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
     for (const Band& band : bands)
         if (!band.ok) makes[band.make].failed = true;
     // Finding each raster's runs reads every pixel once more: on the threads as well.
-    // ... and kept for the next run.
     pool_.run(makes.size(), [&](std::size_t i) {
         Make& m = makes[i];
         if (m.stored || m.failed) return;
         m.raster = Raster(m.key.width, m.key.height, std::move(m.pixels));
-        if (m.digest) store_.save(*m.digest, m.raster);
     });
 
     for (Band& band : bands) {
@@ -274,8 +272,20 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
         if (m.failed)
             SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "art not drawn: %s failed to render",
                         m.art.c_str());
-        rasters_.emplace(std::move(m.key), Entry{std::move(m.raster), frame_});
+        const auto [at, added] =
+            rasters_.emplace(std::move(m.key), Entry{std::move(m.raster), frame_});
+        if (added && m.digest && !at->second.raster.empty())
+            unkept_.emplace_back(*m.digest, at->first);
     }
+}
+
+void RasterCache::keep_new_rasters() {
+    std::vector<std::pair<std::uint64_t, const Raster*>> keep;
+    for (const auto& [digest, key] : unkept_)
+        if (const auto it = rasters_.find(key); it != rasters_.end())
+            keep.emplace_back(digest, &it->second.raster);
+    unkept_.clear();
+    pool_.run(keep.size(), [&](std::size_t i) { store_.save(keep[i].first, *keep[i].second); });
 }
 
 void RasterCache::next_frame() {

@@ -65,6 +65,10 @@ class RasterCache {
     void prepare(const std::vector<std::pair<std::string, ArtBox>>& wanted,
                  const std::function<void()>& meanwhile = {});
 
+    // Writes the rasters that prepare() drew into the store; called once the frame that
+    // needed them is shown, so that a first start does not wait for the disk.
+    void keep_new_rasters();
+
     // Call once per frame: rasters not used for a while are freed.
     void next_frame();
 
@@ -101,6 +105,7 @@ class RasterCache {
     Raster placeholder_;
     std::uint64_t frame_ = 1;
     WorkerPool pool_;
+    std::vector<std::pair<std::uint64_t, RasterKey>> unkept_; // drawn, not in the store yet
 };
 
 } // namespace lm::sdl

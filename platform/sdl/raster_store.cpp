@@ -80,6 +80,14 @@ std::uint64_t RasterStore::digest(std::string_view svg, int width, int height, i
     return h;
 }
 
+bool RasterStore::holds_any() const {
+    if (!enabled()) return false;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder_, ec))
+        if (e.path().extension() == ".raster") return true;
+    return false;
+}
+
 std::string RasterStore::path_of(std::uint64_t digest) const {
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.raster", static_cast<unsigned long long>(digest));

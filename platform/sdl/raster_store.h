@@ -22,6 +22,8 @@ class RasterStore {
     static std::string default_folder();
 
     bool enabled() const { return !folder_.empty(); }
+    // Whether the folder has any raster in it (a start after an earlier run).
+    bool holds_any() const;
 
     // The digest naming the raster of `svg` (the file's bytes) at `width` x `height` pixels,
     // tiles `tile_w16` x `tile_h16` sixteenths of a pixel (0 when not tiled).

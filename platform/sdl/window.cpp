@@ -165,6 +165,7 @@ struct Window::Impl {
     ~Impl() { shut(); }
 
     void shut() {
+        if (cache) cache->keep_new_rasters(); // a run of one frame keeps its art too
         cache.reset();
         sky.clear();
         sky_w = sky_h = -1;
@@ -722,6 +723,9 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     impl_->keeps_frame = options.keep_frame;
     impl_->cache = std::make_unique<RasterCache>(options.asset_dir, options.art_store);
     impl_->output_size(impl_->cached_w, impl_->cached_h);
+    // With no art kept from an earlier run the first frame needs the art library: it starts
+    // loading now. Otherwise it waits for the first frame to be shown (see present()).
+    if (!impl_->cache->store().holds_any()) start_loading_art_library();
     return true;
 }
 
@@ -774,6 +778,8 @@ bool Window::fullscreen() const {
 
 void Window::draw(const RenderList& list) {
     if (!is_open()) return;
+    // What the last frame drew anew is written to disk now that it is on the screen.
+    impl_->cache->keep_new_rasters();
     impl_->drawn = true;
     impl_->cache->next_frame();
     impl_->render(list);

@@ -101,6 +101,8 @@ TEST(CacheWithStore, AScenesFirstArtIsKeptOnDiskAndComesBackTheSame) {
     {
         RasterCache first(LM_TEST_DATA_DIR, folder);
         first.prepare(wanted);
+        EXPECT_FALSE(std::filesystem::exists(folder)); // nothing written before the frame shows
+        first.keep_new_rasters();
         const CachedRaster r = first.upright("quadrants.svg", {120, 80});
         ASSERT_TRUE(r.raster);
         for (int y = 0; y < 80; ++y)
