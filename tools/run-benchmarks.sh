@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (build-bench/) and runs them: tween updates (ours against
-# tweeny, one eased value and a two-axis move), one engine frame of 1,000 objects, and the game
-# itself (window frames of every scripted scene against a bare SDL loop, start-up against a
-# bare SDL program, the whole game headless against real time). Ends with one table of every
+# tweeny, one eased value and a two-axis move), one engine frame of 1,000 objects, the window's
+# painter, and the game itself (window frames of every scripted scene against a bare SDL loop,
+# start-up against a bare SDL program, with the art kept from an earlier run and without, the
+# whole game headless against real time). Ends with one table of every
 # figure and ratio; each pair in it was measured side by side in the same run.
 # Then stage 4 in the web page, in headless chromium, when emscripten and chromium are there.
 # Arguments go to bench_window (e.g. --rounds 5 --starts 15).
@@ -14,7 +15,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLM_BUILD_BENCH=ON >/dev/null
-cmake --build "$build_dir" -j "${LM_JOBS:-6}" --target bench_tween bench_frame bench_window
+cmake --build "$build_dir" -j "${LM_JOBS:-6}" --target bench_tween bench_frame bench_paint bench_window
 
 bench="$build_dir/bench"
 echo "== tween update: ours against tweeny (5 repetitions)"
@@ -22,6 +23,9 @@ echo "== tween update: ours against tweeny (5 repetitions)"
 echo
 echo "== one engine frame (5 repetitions)"
 "$bench/bench_frame" --benchmark_color=false --benchmark_repetitions=5 | tee "$out/frame.txt"
+echo
+echo "== the window's painter, pixels a second (5 repetitions)"
+"$bench/bench_paint" --benchmark_color=false --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 echo
 echo "== the game: window frames, start-up, headless"
 "$bench/bench_window" "$@" | tee "$out/window.txt" | grep -v '^row|'
