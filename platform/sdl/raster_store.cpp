@@ -119,8 +119,9 @@ std::optional<Raster> RasterStore::load(std::uint64_t digest, int width, int hei
     std::vector<std::uint32_t> row_runs(static_cast<std::size_t>(height) + 1);
     std::memcpy(row_runs.data(), base + sizeof h, row_runs.size() * sizeof(std::uint32_t));
     std::vector<Raster::Run> runs(h.runs);
-    std::memcpy(runs.data(), base + sizeof h + row_runs.size() * sizeof(std::uint32_t),
-                runs.size() * sizeof(Raster::Run));
+    if (!runs.empty()) // a picture that is all clear has none
+        std::memcpy(runs.data(), base + sizeof h + row_runs.size() * sizeof(std::uint32_t),
+                    runs.size() * sizeof(Raster::Run));
     PixelPtr px(reinterpret_cast<const std::uint32_t*>(base + h.pixels_at),
                 PixelFree{map, h.file_bytes});
     Raster r =

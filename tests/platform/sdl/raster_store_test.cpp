@@ -74,6 +74,16 @@ TEST_F(Store, ARasterComesBackAsItWasSaved) {
     EXPECT_FALSE(store.load(d, 124, 45)); // asked at another size: not this one
 }
 
+TEST_F(Store, APictureThatIsAllClearComesBackToo) {
+    const RasterStore store(folder_);
+    const Raster clear(16, 4, std::vector<std::uint32_t>(64, 0));
+    ASSERT_TRUE(clear.runs().empty());
+    store.save(7, clear);
+    const auto back = store.load(7, 16, 4);
+    ASSERT_TRUE(back);
+    expect_same(clear, *back);
+}
+
 TEST_F(Store, TheNameChangesWithThePictureItsSizeAndItsTiles) {
     const std::uint64_t d = RasterStore::digest("<svg a/>", 10, 10, 0, 0);
     for (const std::uint64_t other : {RasterStore::digest("<svg b/>", 10, 10, 0, 0),
