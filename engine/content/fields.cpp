@@ -138,10 +138,16 @@ class CheckedRead final : public nlohmann::json_sax<nlohmann::json> {
         std::string out;
         for (std::size_t i = 0; i < levels_.size(); ++i) {
             const Level& l = levels_[i];
-            if (l.object)
-                out += (out.empty() ? "" : ".") + l.key;
-            else
-                out += "[" + std::to_string(l.index + (i + 1 == levels_.size() ? 1 : 0)) + "]";
+            // Piece by piece: g++ 12 at -O3 warns (wrongly) of overlapping copies in
+            // "[" + std::to_string(...).
+            if (l.object) {
+                if (!out.empty()) out += '.';
+                out += l.key;
+            } else {
+                out += '[';
+                out += std::to_string(l.index + (i + 1 == levels_.size() ? 1 : 0));
+                out += ']';
+            }
         }
         return out;
     }
