@@ -26,9 +26,6 @@ constexpr std::uint64_t kUnusedFrames = 120;
 constexpr std::uint64_t kSteadyUpright = 2;
 constexpr std::uint64_t kSteadyTurned = 3;
 
-// Boxes up to this many pixels get a raster of their own for a size or angle they come back to.
-constexpr long long kRepeatPixels = 300'000;
-
 constexpr std::uint32_t kPlaceholderColour = 0xFFFF00FFu; // magenta: art that failed to load
 
 int sixteenths(float v) { return static_cast<int>(std::lround(v * 16)); }
@@ -125,13 +122,9 @@ bool RasterCache::steady(const RasterKey& key, std::uint64_t frames) {
     const bool first_sight = drawn_art_.insert(key.art).second;
     auto [it, added] = requested_.try_emplace(key, Streak{frame_, frame_});
     Streak& s = it->second;
-    // A size or angle that comes back after others (a pulse, a rocking button) comes back
-    // every beat: worth a raster of its own when it is small.
-    const bool came_back = !added && s.last + 1 < frame_ &&
-                           static_cast<long long>(key.width) * key.height <= kRepeatPixels;
     if (s.last + 1 < frame_) s.first = frame_; // a gap starts the streak again
     s.last = frame_;
-    return first_sight || came_back || s.last - s.first + 1 >= frames;
+    return first_sight || s.last - s.first + 1 >= frames;
 }
 
 CachedRaster RasterCache::upright(const std::string& art, const ArtBox& box) {
@@ -150,8 +143,7 @@ CachedRaster RasterCache::turned(const std::string& art, const ArtBox& box, floa
                                  bool flip_x, bool flip_y) {
     RasterKey key = key_of(art, box);
     key.turned = true;
-    // To the nearest half degree, so that a rocking part meets the same angles again.
-    key.angle16 = 8 * static_cast<int>(std::lround(std::remainder(angle_cw_deg, 360.0f) * 2));
+    key.angle16 = sixteenths(std::remainder(angle_cw_deg, 360.0f));
     key.flip_x = flip_x;
     key.flip_y = flip_y;
     if (!rasters_.contains(key) && !steady(key, kSteadyTurned)) return {};
