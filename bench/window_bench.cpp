@@ -1,9 +1,11 @@
 // The game's own costs against bare yardsticks, each pair measured side by side in one run:
-//   - window frames at 1920x1280 on SDL's software renderer: every scene with a play script
-//     (the title's way into stage 1, then each stage's own) is played through, and after every
-//     game frame a bare SDL loop clears and presents a second window of the same size;
+//   - window frames at 1920x1280: every scene with a play script (the title's way into stage 1,
+//     then each stage's own) is played through in the game's window (which paints its own
+//     pixels), and after every game frame a bare SDL loop clears and presents a second window
+//     of the same size on SDL's software renderer;
 //   - start-up to the first presented frame: the real little-mason against a bare SDL program
-//     that opens the same window and presents once, started in turns;
+//     that opens the same window and presents once, started in turns; with the art kept from
+//     an earlier run, and as a first run with nothing kept;
 //   - a headless run of the whole game (title to the finale), start-up included, against the
 //     game time it plays.
 //
@@ -238,7 +240,8 @@ int frames_part(const std::string& assets, int rounds) {
         }
         add_round(all, whole);
     }
-    std::printf("window frames, %dx%d, SDL software renderer: each scene's script played through "
+    std::printf("window frames, %dx%d, against SDL's software renderer: each scene's script played "
+                "through "
                 "(%d rounds), a bare clear + present after every frame\n",
                 kWidth, kHeight, rounds);
     std::printf("  %-9s %7s %10s %10s %8s %15s %8s %10s %8s %9s\n", "scene", "frames", "game ms",
