@@ -141,6 +141,36 @@ void narrow(const Line& l, double limit, double& lo, double& hi) {
     hi = std::min(hi, x1 + 1);
 }
 
+// Floor of a / b for b > 0.
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Narrows [x0, x1) to the columns x where 0 <= at + step * (x - base) < end, exactly.
+void inside(std::int64_t at, std::int64_t step, std::int64_t end, int base, int& x0, int& x1) {
+    if (x0 >= x1) return;
+    std::int64_t lo = x0 - base, hi = x1 - base; // k = x - base in [lo, hi)
+    if (step == 0) {
+        if (at < 0 || at >= end) hi = 0;
+    } else if (step > 0) {
+        // at + step k >= 0  <=>  k >= ceil(-at / step);  at + step k < end  <=>  k < ceil((end -
+        // at) / step)
+        lo = std::max<std::int64_t>(lo, -floor_div(at, step));
+        hi = std::min<std::int64_t>(hi, -floor_div(at - end, step));
+    } else {
+        const std::int64_t d =
+            -step; // at - d k >= 0 <=> k <= at / d;  at - d k < end <=> k > (at - end) / d
+        hi = std::min<std::int64_t>(hi, floor_div(at, d) + 1);
+        lo = std::max<std::int64_t>(lo, floor_div(at - end, d) + 1);
+    }
+    if (lo >= hi) {
+        x1 = x0;
+        return;
+    }
+    x1 = base + static_cast<int>(hi);
+    x0 = base + static_cast<int>(lo);
+}
+
 void cos_sin(float angle_cw_deg, double& c, double& s) {
     const double a = std::remainder(static_cast<double>(angle_cw_deg), 360.0);
     // Quarter turns exactly, so a picture turned by them keeps its pixels whole.
@@ -430,27 +460,35 @@ void paint_mapped(const Frame& frame, const PixelBox& clip, const Raster& raster
         const int from = std::clamp(reach.x0, 0, frame.width);
         std::int64_t fu = std::llround(u.at(from + 0.5) * kOne) + du * (x_from - from);
         std::int64_t fv = std::llround(v.at(from + 0.5) * kOne) + dv * (x_from - from);
-        std::uint32_t* dst = frame.row(y);
-        for (int x = x_from; x < x_to; ++x, fu += du, fv += dv) {
-            if (static_cast<std::uint64_t>(fu) >= end_u || static_cast<std::uint64_t>(fv) >= end_v)
-                continue;
-            std::uint32_t p;
-            if (m.smooth) {
+        // The columns where both steps stay inside the part, worked out once for the row, so
+        // the loop below samples without a test per pixel.
+        int x0 = x_from, x1 = x_to;
+        inside(fu, du, static_cast<std::int64_t>(end_u), x_from, x0, x1);
+        inside(fv, dv, static_cast<std::int64_t>(end_v), x_from, x0, x1);
+        if (x0 >= x1) continue;
+        fu += du * (x0 - x_from);
+        fv += dv * (x0 - x_from);
+        static thread_local std::vector<std::uint32_t> samples;
+        samples.resize(static_cast<std::size_t>(x1 - x0));
+        std::uint32_t* out = samples.data();
+        if (m.smooth) {
+            for (int x = x0; x < x1; ++x, fu += du, fv += dv) {
                 const std::int64_t gu = fu - 0x8000, gv = fv - 0x8000;
                 const auto wx = static_cast<std::uint32_t>((gu >> 8) & 0xFF);
                 const auto wy = static_cast<std::uint32_t>((gv >> 8) & 0xFF);
-                const int x0 = static_cast<int>(gu >> 16), y0 = static_cast<int>(gv >> 16);
-                const int ax = sx + std::max(x0, 0), bx = sx + std::min(x0 + 1, sw - 1);
-                const int ay = sy + std::max(y0, 0), by = sy + std::min(y0 + 1, sh - 1);
+                const int c0 = static_cast<int>(gu >> 16), r = static_cast<int>(gv >> 16);
+                const int ax = sx + std::max(c0, 0), bx = sx + std::min(c0 + 1, sw - 1);
+                const int ay = sy + std::max(r, 0), by = sy + std::min(r + 1, sh - 1);
                 const std::uint32_t* r0 = raster.row(ay);
                 const std::uint32_t* r1 = raster.row(by);
-                p = mix(mix(r0[ax], r0[bx], wx), mix(r1[ax], r1[bx], wx), wy);
-            } else {
-                p = raster.row(sy + static_cast<int>(fv >> 16))[sx + static_cast<int>(fu >> 16)];
+                *out++ = mix(mix(r0[ax], r0[bx], wx), mix(r1[ax], r1[bx], wx), wy);
             }
-            if (!plain) p = f.apply(p);
-            if (p >> 24) dst[x] = over(p, dst[x]);
+        } else {
+            for (int x = x0; x < x1; ++x, fu += du, fv += dv)
+                *out++ =
+                    raster.row(sy + static_cast<int>(fv >> 16))[sx + static_cast<int>(fu >> 16)];
         }
+        blend_row(frame.row(y) + x0, samples.data(), x1 - x0, plain ? nullptr : &f);
     }
 }
 
