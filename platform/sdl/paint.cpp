@@ -78,6 +78,20 @@ inline __m128i tint4(__m128i s, __m128i k) {
 }
 #endif
 
+#if defined(__SSE2__)
+// Four pixels of s over d. Four clear ones (a turned picture's corners) leave d as it is and
+// four opaque ones are copied, without the arithmetic.
+inline void blend4(std::uint32_t* d, __m128i sv) {
+    const __m128i a = _mm_srli_epi32(sv, 24);
+    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128()));
+    if (clear == 0xFFFF) return;
+    __m128i* dp = reinterpret_cast<__m128i*>(d);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF)
+        return _mm_storeu_si128(dp, sv);
+    _mm_storeu_si128(dp, over4(sv, _mm_loadu_si128(dp)));
+}
+#endif
+
 // d[i] = s[i] over d[i], tinted unless `f` is null; four at a time where the CPU can.
 void blend_row(std::uint32_t* d, const std::uint32_t* s, int n, const Factors* f) {
     int i = 0;
@@ -88,15 +102,11 @@ void blend_row(std::uint32_t* d, const std::uint32_t* s, int n, const Factors* f
         const __m128i k = _mm_setr_epi16(b, g, r, a, b, g, r, a);
         for (; i + 4 <= n; i += 4) {
             const __m128i sv = tint4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), k);
-            __m128i* dp = reinterpret_cast<__m128i*>(d + i);
-            _mm_storeu_si128(dp, over4(sv, _mm_loadu_si128(dp)));
+            blend4(d + i, sv);
         }
     } else {
-        for (; i + 4 <= n; i += 4) {
-            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            __m128i* dp = reinterpret_cast<__m128i*>(d + i);
-            _mm_storeu_si128(dp, over4(sv, _mm_loadu_si128(dp)));
-        }
+        for (; i + 4 <= n; i += 4)
+            blend4(d + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
     }
 #endif
     for (; i < n; ++i)
