@@ -280,12 +280,19 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
 }
 
 void RasterCache::keep_new_rasters() {
-    std::vector<std::pair<std::uint64_t, const Raster*>> keep;
+    if (unkept_.empty() && unkept_elsewhere_.empty()) return;
+    std::vector<std::pair<std::uint64_t, const Raster*>> keep = std::move(unkept_elsewhere_);
+    unkept_elsewhere_.clear();
     for (const auto& [digest, key] : unkept_)
         if (const auto it = rasters_.find(key); it != rasters_.end())
             keep.emplace_back(digest, &it->second.raster);
     unkept_.clear();
     pool_.run(keep.size(), [&](std::size_t i) { store_.save(keep[i].first, *keep[i].second); });
+    store_.trim();
+}
+
+void RasterCache::keep_later(std::uint64_t digest, const Raster& raster) {
+    if (store_.enabled()) unkept_elsewhere_.emplace_back(digest, &raster);
 }
 
 void RasterCache::next_frame() {

@@ -68,6 +68,9 @@ class RasterCache {
     // Writes the rasters that prepare() drew into the store; called once the frame that
     // needed them is shown, so that a first start does not wait for the disk.
     void keep_new_rasters();
+    // A raster held elsewhere (a spark's), written with the next keep_new_rasters(); it must
+    // live until then.
+    void keep_later(std::uint64_t digest, const Raster& raster);
 
     // Call once per frame: rasters not used for a while are freed.
     void next_frame();
@@ -106,6 +109,7 @@ class RasterCache {
     std::uint64_t frame_ = 1;
     WorkerPool pool_;
     std::vector<std::pair<std::uint64_t, RasterKey>> unkept_; // drawn, not in the store yet
+    std::vector<std::pair<std::uint64_t, const Raster*>> unkept_elsewhere_;
 };
 
 } // namespace lm::sdl

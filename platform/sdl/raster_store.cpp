@@ -163,14 +163,11 @@ void RasterStore::save(std::uint64_t digest, const Raster& raster) const {
         ok = write_all(fd, raster.row(y), static_cast<std::size_t>(raster.width()) * 4);
     ok = ::close(fd) == 0 && ok;
     // A whole file under its final name, or none: a reader never sees half of one.
-    if (!ok || ::rename(temp.c_str(), final_path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return;
-    }
-    trim();
+    if (!ok || ::rename(temp.c_str(), final_path.c_str()) != 0) ::unlink(temp.c_str());
 }
 
 void RasterStore::trim() const {
+    if (!enabled()) return;
     // Every window size brings rasters of its own: past the limit, the least recently
     // written go.
     namespace fs = std::filesystem;

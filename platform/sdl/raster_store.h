@@ -32,10 +32,12 @@ class RasterStore {
 
     std::optional<Raster> load(std::uint64_t digest, int width, int height) const;
     void save(std::uint64_t digest, const Raster& raster) const;
+    // Past the folder's limit, removes the least recently written files. Call after a batch
+    // of saves: it lists the folder.
+    void trim() const;
 
   private:
     std::string path_of(std::uint64_t digest) const;
-    void trim() const;
 
     std::string folder_;
 };

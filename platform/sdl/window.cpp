@@ -365,18 +365,18 @@ struct Window::Impl {
                                   (static_cast<std::uint32_t>(step) << 16);
         auto it = sparks.find(key);
         if (it == sparks.end()) {
-            // Kept on disk with the scenes' art, so that a burst in a first frame does not wait
-            // for the art library either.
+            // Those of the window's first frame are kept on disk with the scenes' art, so that
+            // a start with sparks showing does not wait for the art library either.
             const RasterStore& store = cache->store();
             const std::uint64_t name =
                 RasterStore::digest("spark 1", size, size, shape, step); // no file: a made name
             std::optional<Raster> kept = store.load(name, size, size);
-            if (!kept) {
+            const bool drawn = !kept;
+            if (drawn)
                 kept = Raster::from_image(make_particle_image(
                     static_cast<ParticleShape>(shape), size, static_cast<float>(step) * kTurnStep));
-                store.save(name, *kept);
-            }
             it = sparks.emplace(key, std::move(*kept)).first;
+            if (drawn && frame_no == 0) cache->keep_later(name, it->second);
         }
         return it->second;
     }
