@@ -23,7 +23,6 @@ constexpr char kMagic[8] = {'L', 'M', 'R', 'A',
                             'S', 'T', '1', static_cast<char>(sizeof(Raster::Run))};
 constexpr std::size_t kPage = 4096;
 constexpr std::uint64_t kLargestFile = 256ull << 20;
-constexpr std::uintmax_t kFolderBytes = 384ull << 20; // all the files together
 
 struct Header {
     char magic[8];
@@ -55,7 +54,8 @@ bool write_all(int fd, const void* data, std::size_t n) {
 
 } // namespace
 
-RasterStore::RasterStore(std::string folder) : folder_(std::move(folder)) {}
+RasterStore::RasterStore(std::string folder, std::uintmax_t most_bytes)
+    : folder_(std::move(folder)), most_bytes_(most_bytes) {}
 
 std::string RasterStore::default_folder() {
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
@@ -186,11 +186,11 @@ void RasterStore::trim() const {
         files.push_back({e.path(), e.last_write_time(ec), bytes});
         total += bytes;
     }
-    if (total <= kFolderBytes) return;
+    if (total <= most_bytes_) return;
     std::sort(files.begin(), files.end(),
               [](const File& a, const File& b) { return a.when < b.when; });
     for (const File& f : files) {
-        if (total <= kFolderBytes * 3 / 4) break;
+        if (total <= most_bytes_ * 3 / 4) break;
         if (fs::remove(f.path, ec)) total -= f.bytes;
     }
 }

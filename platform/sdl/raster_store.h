@@ -15,7 +15,8 @@ namespace lm::sdl {
 class RasterStore {
   public:
     // Keeps its files in `folder` (made when first written to); an empty folder keeps nothing.
-    explicit RasterStore(std::string folder = {});
+    // Past `most_bytes` in all, trim() removes the least recently written files.
+    explicit RasterStore(std::string folder = {}, std::uintmax_t most_bytes = 384ull << 20);
 
     // $XDG_CACHE_HOME/little-mason/art, or ~/.cache/little-mason/art; empty when neither is
     // known.
@@ -40,6 +41,7 @@ class RasterStore {
     std::string path_of(std::uint64_t digest) const;
 
     std::string folder_;
+    std::uintmax_t most_bytes_;
 };
 
 } // namespace lm::sdl

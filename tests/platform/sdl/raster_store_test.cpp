@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -128,6 +129,25 @@ TEST_F(Store, ADamagedFileIsNeverUsed) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
         EXPECT_FALSE(store.load(d, 64, 20)) << c.what;
     }
+}
+
+TEST_F(Store, PastItsLimitTheOldestFilesGo) {
+    const Raster r = sample(200, 100); // about 84 KB a file
+    const RasterStore store(folder_, 300 * 1024);
+    for (std::uint64_t d = 1; d <= 6; ++d) {
+        store.save(d, r);
+        // Written in turn, a little apart, so that their times tell their order.
+        fs::last_write_time(fs::path(folder_) /
+                                (std::string(15, '0') + std::to_string(d) + ".raster"),
+                            fs::file_time_type::clock::now() - std::chrono::minutes(10 - d));
+    }
+    store.trim();
+    std::uintmax_t total = 0;
+    for (const auto& e : fs::directory_iterator(folder_))
+        total += e.file_size();
+    EXPECT_LE(total, 300u * 1024);
+    EXPECT_FALSE(store.load(1, 200, 100)); // the oldest went
+    EXPECT_TRUE(store.load(6, 200, 100));  // the newest stayed
 }
 
 TEST_F(Store, NoFolderKeepsNothing) {
