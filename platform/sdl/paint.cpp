@@ -1,5 +1,7 @@
 #include "platform/sdl/paint.h"
 
+#include "platform/sdl/alpha.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -111,14 +113,6 @@ void blend_row(std::uint32_t* d, const std::uint32_t* s, int n, const Factors* f
 #endif
     for (; i < n; ++i)
         d[i] = over(f ? f->apply(s[i]) : s[i], d[i]);
-}
-
-inline std::uint32_t premultiply(std::uint32_t p) {
-    const std::uint32_t a = p >> 24;
-    if (a == 255) return p;
-    if (a == 0) return 0;
-    return (a << 24) | (mul8((p >> 16) & 0xFF, a) << 16) | (mul8((p >> 8) & 0xFF, a) << 8) |
-           mul8(p & 0xFF, a);
 }
 
 // Blending a transparent pixel leaves the frame as it is and blending an opaque one copies it,

@@ -1,12 +1,12 @@
 #include "platform/sdl/svg_art.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "engine/content/text_file.h"
+#include "platform/sdl/alpha.h"
 #include "platform/sdl/art_library.h"
 
 namespace lm::sdl {
@@ -20,31 +20,6 @@ std::string resolve_art_path(std::string_view asset_dir, std::string_view art) {
 struct SvgArt::Impl {
     std::unique_ptr<SvgDocument> document;
 };
-
-namespace {
-
-// Every (alpha, premultiplied channel) pair's straight channel, worked out once.
-struct Unpremultiplied {
-    std::array<std::uint8_t, 256 * 256> by_alpha_channel{};
-    Unpremultiplied() {
-        for (std::uint32_t a = 1; a < 256; ++a)
-            for (std::uint32_t c = 0; c < 256; ++c)
-                by_alpha_channel[a * 256 + c] =
-                    static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
-    }
-};
-
-std::uint32_t unpremultiply(std::uint32_t p) {
-    static const Unpremultiplied table;
-    const std::uint32_t a = p >> 24;
-    if (a == 0) return 0;
-    if (a == 255) return p;
-    const std::uint8_t* row = table.by_alpha_channel.data() + a * 256;
-    return (a << 24) | (std::uint32_t{row[(p >> 16) & 0xFF]} << 16) |
-           (std::uint32_t{row[(p >> 8) & 0xFF]} << 8) | row[p & 0xFF];
-}
-
-} // namespace
 
 std::optional<SvgArt> SvgArt::load(const std::string& path, std::string& error) {
     // Read here rather than by librsvg: its file loading starts GIO, whose modules cost more

@@ -10,9 +10,6 @@ namespace lm::sdl {
 // Copies an ARGB32 (premultiplied) or RGB24 surface out, undoing the premultiplication.
 Image image_from_surface(cairo_surface_t* surface);
 
-// Undoes the premultiplication of ARGB32 pixels where they lie (rows `stride` bytes apart).
-void unpremultiply_pixels(std::uint32_t* pixels, int width, int height, int stride);
-
 // A new ARGB32 surface holding `image`, premultiplied; the caller destroys it.
 cairo_surface_t* surface_from_image(const Image& image);
 
