@@ -127,24 +127,6 @@ Kind kind_of(std::uint32_t p) {
     return a == 0 ? Kind::Clear : a == 255 ? Kind::Opaque : Kind::Partial;
 }
 
-// Linear in x: k + a * x.
-struct Line {
-    double a = 0, k = 0;
-    double at(double x) const { return k + a * x; }
-};
-
-// The x (a pixel centre's) where 0 <= line < limit, widened a little: [lo, hi].
-void narrow(const Line& l, double limit, double& lo, double& hi) {
-    if (std::fabs(l.a) < 1e-12) {
-        if (!(l.k >= 0 && l.k < limit)) hi = lo - 1; // nowhere
-        return;
-    }
-    double x0 = (0 - l.k) / l.a, x1 = (limit - l.k) / l.a;
-    if (x0 > x1) std::swap(x0, x1);
-    lo = std::max(lo, x0 - 1);
-    hi = std::min(hi, x1 + 1);
-}
-
 // Floor of a / b for b > 0.
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -443,35 +425,27 @@ void paint_mapped(const Frame& frame, const PixelBox& clip, const Raster& raster
 
     const bool plain = tint.plain();
     const Factors f(tint);
-    const double limit_u = sw, limit_v = sh;
     // Steps along a row in 1/65536 pixels: each pixel's place is its row's start plus x steps,
-    // exact in integers, so it does not depend on where the clip starts the row.
+    // exact in integers, so it does not depend on where the clip starts the row. They count
+    // from the mapping's own left edge where it is on the frame, so the rounding of a step
+    // adds up over the picture's width, not the frame's.
     constexpr double kOne = 65536;
     const std::int64_t du = std::llround(ux * kOne), dv = std::llround(vx * kOne);
-    const std::uint64_t end_u = static_cast<std::uint64_t>(sw) << 16;
-    const std::uint64_t end_v = static_cast<std::uint64_t>(sh) << 16;
+    const auto end_u = static_cast<std::int64_t>(sw) << 16;
+    const auto end_v = static_cast<std::int64_t>(sh) << 16;
+    const int from = std::clamp(reach.x0, 0, frame.width);
     for (int y = b.y0; y < b.y1; ++y) {
-        const double cy = y + 0.5;
-        const Line u{ux, uk + uy * cy}, v{vx, vk + vy * cy};
-        double lo = b.x0, hi = b.x1;
-        narrow(u, limit_u, lo, hi);
-        narrow(v, limit_v, lo, hi);
-        if (hi < lo) continue;
-        const int x_from = std::max(b.x0, static_cast<int>(std::floor(lo)));
-        const int x_to = std::min(b.x1, static_cast<int>(std::ceil(hi)) + 1);
-        // Counted from the mapping's own left edge where it is on the frame, so the rounding
-        // of a step adds up over the picture's width, not the frame's.
-        const int from = std::clamp(reach.x0, 0, frame.width);
-        std::int64_t fu = std::llround(u.at(from + 0.5) * kOne) + du * (x_from - from);
-        std::int64_t fv = std::llround(v.at(from + 0.5) * kOne) + dv * (x_from - from);
+        const double cy = y + 0.5, cx = from + 0.5;
+        std::int64_t fu = std::llround((uk + uy * cy + ux * cx) * kOne);
+        std::int64_t fv = std::llround((vk + vy * cy + vx * cx) * kOne);
         // The columns where both steps stay inside the part, worked out once for the row, so
         // the loop below samples without a test per pixel.
-        int x0 = x_from, x1 = x_to;
-        inside(fu, du, static_cast<std::int64_t>(end_u), x_from, x0, x1);
-        inside(fv, dv, static_cast<std::int64_t>(end_v), x_from, x0, x1);
+        int x0 = b.x0, x1 = b.x1;
+        inside(fu, du, end_u, from, x0, x1);
+        inside(fv, dv, end_v, from, x0, x1);
         if (x0 >= x1) continue;
-        fu += du * (x0 - x_from);
-        fv += dv * (x0 - x_from);
+        fu += du * (x0 - from);
+        fv += dv * (x0 - from);
         static thread_local std::vector<std::uint32_t> samples;
         samples.resize(static_cast<std::size_t>(x1 - x0));
         std::uint32_t* out = samples.data();
