@@ -112,6 +112,7 @@ struct Mapping {
     float centre_x = 0, centre_y = 0; // the turning point, from the box's top-left corner
     bool flip_x = false, flip_y = false;
     bool smooth = true; // bilinear; else the nearest pixel
+    friend bool operator==(const Mapping&, const Mapping&) = default;
 };
 
 // Pixels the mapped raster may touch.

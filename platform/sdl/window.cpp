@@ -77,16 +77,8 @@ struct Plan {
     float offset_x = 0, offset_y = 0, unit_w = 0, unit_h = 0; // Shifted
     PixelBox footprint;
 
-    bool same_call(const Plan& o) const {
-        const Mapping &m = map, &n = o.map;
-        return kind == o.kind && raster == o.raster && x == o.x && y == o.y && tint == o.tint &&
-               m.src_x == n.src_x && m.src_y == n.src_y && m.src_w == n.src_w &&
-               m.src_h == n.src_h && m.x == n.x && m.y == n.y && m.w == n.w && m.h == n.h &&
-               m.angle_cw_deg == n.angle_cw_deg && m.centre_x == n.centre_x &&
-               m.centre_y == n.centre_y && m.flip_x == n.flip_x && m.flip_y == n.flip_y &&
-               m.smooth == n.smooth && offset_x == o.offset_x && offset_y == o.offset_y &&
-               unit_w == o.unit_w && unit_h == o.unit_h;
-    }
+    // The same paint (its footprint follows from the rest).
+    friend bool operator==(const Plan&, const Plan&) = default;
 };
 
 // Items drawn from the same thing in two frames share a key: the engine's id, else their
@@ -520,7 +512,7 @@ struct Window::Impl {
     bool backdrop_holds() const {
         if (backdrop_count == 0 || backdrop_count > plans.size()) return false;
         for (std::size_t i = 0; i < backdrop_count; ++i)
-            if (keys[i] != backdrop_keys[i] || !plans[i].same_call(backdrop_plans[i])) return false;
+            if (keys[i] != backdrop_keys[i] || plans[i] != backdrop_plans[i]) return false;
         return true;
     }
 
@@ -614,7 +606,7 @@ struct Window::Impl {
                 const bool reordered = any_matched && was < latest;
                 latest = std::max(latest, was);
                 any_matched = true;
-                if (item.changed || reordered || !plan.same_call(old)) {
+                if (item.changed || reordered || plan != old) {
                     dirty.push_back(old.footprint);
                     dirty.push_back(plan.footprint);
                     changed_at[key] = frame_no;
