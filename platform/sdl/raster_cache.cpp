@@ -161,6 +161,7 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
         std::unique_ptr<std::uint32_t[]> pixels;
         Raster raster;
         bool failed = false;
+        std::optional<std::string> svg;      // the file's text, read once for all its bands
         std::optional<std::uint64_t> digest; // its name in the store
         bool stored = false;                 // found there
     };
@@ -189,14 +190,15 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
         return; // drawing makes it as it goes
     }
 
-    // What the store kept from an earlier run is mapped as it is: nothing to draw.
+    // Each file is read once. What the store kept from an earlier run is mapped as it is:
+    // nothing to draw.
     pool_.run(
-        store_.enabled() ? makes.size() : 0,
+        makes.size(),
         [&](std::size_t i) {
             Make& m = makes[i];
-            const auto svg = read_text_file(resolve_art_path(asset_dir_, m.art));
-            if (!svg) return; // drawing it says why
-            m.digest = RasterStore::digest(*svg, m.key.width, m.key.height, m.key.tile_w16,
+            m.svg = read_text_file(resolve_art_path(asset_dir_, m.art));
+            if (!m.svg || !store_.enabled()) return; // drawing it says why it can't
+            m.digest = RasterStore::digest(*m.svg, m.key.width, m.key.height, m.key.tile_w16,
                                            m.key.tile_h16);
             if (auto r = store_.load(*m.digest, m.key.width, m.key.height)) {
                 m.raster = std::move(*r);
@@ -233,7 +235,9 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
         Band& band = bands[i];
         Make& m = makes[band.make];
         if (!band.parsed) {
-            band.loaded = SvgArt::load(resolve_art_path(asset_dir_, m.art), band.error);
+            const std::string path = resolve_art_path(asset_dir_, m.art);
+            band.loaded =
+                m.svg ? SvgArt::parse(*m.svg, path, band.error) : SvgArt::load(path, band.error);
             if (!band.loaded) return;
             band.parsed = &*band.loaded;
         }

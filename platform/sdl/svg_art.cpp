@@ -29,6 +29,11 @@ std::optional<SvgArt> SvgArt::load(const std::string& path, std::string& error) 
         error = path + ": cannot read SVG";
         return std::nullopt;
     }
+    return parse(*text, path, error);
+}
+
+std::optional<SvgArt> SvgArt::parse(std::string_view text, const std::string& path,
+                                    std::string& error) {
     const ArtLibrary* library = art_library();
     if (!library) {
         error = path + ": no art library to draw it with";
@@ -36,7 +41,7 @@ std::optional<SvgArt> SvgArt::load(const std::string& path, std::string& error) 
     }
     std::string why;
     auto impl = std::make_unique<Impl>();
-    impl->document = library->parse_svg(*text, why);
+    impl->document = library->parse_svg(text, why);
     if (!impl->document) {
         error = path + ": " + why;
         return std::nullopt;

@@ -20,6 +20,9 @@ class SvgArt {
   public:
     // Reads and parses the file; on failure returns nullopt and says why in `error`.
     static std::optional<SvgArt> load(const std::string& path, std::string& error);
+    // The same from the file's text, read already; `path` names it in `error`.
+    static std::optional<SvgArt> parse(std::string_view text, const std::string& path,
+                                       std::string& error);
 
     SvgArt(SvgArt&&) noexcept;
     SvgArt& operator=(SvgArt&&) noexcept;
