@@ -138,9 +138,8 @@ struct Window::Impl {
     std::unordered_map<std::uint64_t, std::size_t> index_of; // key -> place in plans
     ViewTransform view_transform;
     int out_w = 0, out_h = 0;
-    int painted_w = 0, painted_h = 0; // the window and camera of the last frame painted
-    ViewCamera painted_camera;
-    long long painted = 0; // by the last draw
+    ViewCamera painted_camera; // of the last frame painted
+    long long painted = 0;     // by the last draw
     // The settled items at the back of the drawing order, painted once over the sky into a
     // frame of the window's size. Painting a place again copies it and paints the rest over
     // it, where blending each settled layer again cost a few times as much.
@@ -574,10 +573,8 @@ struct Window::Impl {
         prepare(list, t, [&] { have_surface = take_surface(); });
         if (!have_surface) return;
         if (frame.width != w || frame.height != h) return; // resized just now: next frame
-        bool whole = !kept || !keeps_frame || w != painted_w || h != painted_h ||
-                     !same_camera(camera, painted_camera);
-        painted_w = w;
-        painted_h = h;
+        // (A new size comes with a new surface, which holds no kept frame.)
+        bool whole = !kept || !keeps_frame || !same_camera(camera, painted_camera);
         painted_camera = camera;
         const bool sky_changed = update_sky(list, t.view);
         if (sky_changed) whole = true;
