@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "app/window_input.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/voices.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/raster_store.h"
@@ -97,16 +98,8 @@ class SoundOut final : public EngineObserver {
             if (voices_.contains(it->voice)) mixer_.play(it->voice, pcm, it->loop, it->volume);
             it = waiting_.erase(it);
         }
-        for (auto it = voices_.begin(); it != voices_.end();) {
-            const GameObject* obj = engine.world().by_id(static_cast<ObjectId>(*it));
-            const AudioSource* src = obj ? obj->get<AudioSource>() : nullptr;
-            if (src && src->is_playing()) {
-                ++it;
-                continue;
-            }
-            mixer_.stop(*it);
-            it = voices_.erase(it);
-        }
+        stop_silent_voices(engine.world(), voices_,
+                           [this](std::uint64_t voice) { mixer_.stop(voice); });
     }
 
   private:

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_cue.h"
+#include "engine/audio/voices.h"
 #include "platform/web/page.h"
 
 #include <cstdio>
@@ -31,16 +32,7 @@ void PageSound::on_sound(const GameObject& obj, const AudioSource& src, bool pla
 }
 
 void PageSound::sync(const Engine& engine) {
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        const GameObject* obj = engine.world().by_id(static_cast<ObjectId>(*it));
-        const AudioSource* src = obj ? obj->get<AudioSource>() : nullptr;
-        if (src && src->is_playing()) {
-            ++it;
-            continue;
-        }
-        stop_sound(*it);
-        it = voices_.erase(it);
-    }
+    stop_silent_voices(engine.world(), voices_, [](std::uint64_t voice) { stop_sound(voice); });
 }
 
 } // namespace lm::web
