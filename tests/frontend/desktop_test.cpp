@@ -145,22 +145,23 @@ TEST(Settings, CommandLineAssignmentsOverrideTheFileAndABadFileLeavesTheDefaults
 }
 
 TEST(Settings, PathsFollowTheUsersDirectories) {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const std::string keep_config = config ? config : "", keep_data = data ? data : "";
-    setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
-    setenv("XDG_DATA_HOME", "/tmp/data", 1);
-    EXPECT_EQ(game::settings_file_path(), "/tmp/cfg/little-mason/settings.json");
-    EXPECT_EQ(game::prefs_file_path(), "/tmp/data/little-mason/prefs.json");
+    // Made-up folders, only named: nothing is written there. Each test has its own folders
+    // (the test main), so what it changes here ends with it.
+    setenv("XDG_CONFIG_HOME", "/users-config", 1);
+    setenv("XDG_DATA_HOME", "/users-data", 1);
+    EXPECT_EQ(game::settings_file_path(), "/users-config/little-mason/settings.json");
+    EXPECT_EQ(game::prefs_file_path(), "/users-data/little-mason/prefs.json");
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_DATA_HOME");
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    if (!home.empty()) {
-        EXPECT_EQ(game::settings_file_path(), home + "/.config/little-mason/settings.json");
-        EXPECT_EQ(game::prefs_file_path(), home + "/.local/share/little-mason/prefs.json");
-    }
-    if (config) setenv("XDG_CONFIG_HOME", keep_config.c_str(), 1);
-    if (data) setenv("XDG_DATA_HOME", keep_data.c_str(), 1);
+    const char* home = std::getenv("HOME");
+    const std::string keep_home = home ? home : "";
+    setenv("HOME", "/users-home", 1);
+    EXPECT_EQ(game::settings_file_path(), "/users-home/.config/little-mason/settings.json");
+    EXPECT_EQ(game::prefs_file_path(), "/users-home/.local/share/little-mason/prefs.json");
+    if (home)
+        setenv("HOME", keep_home.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 TEST(StoredPrefs, WholeNumbersAreReadAndAnythingElseCountsForNothing) {

@@ -1,4 +1,5 @@
 #include "platform/sdl/png_file.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 TEST(PngFile, RoundTripKeepsPixelsIncludingSeeThroughOnes) {
     Image img(3, 2);
     img.argb = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x80FF8000u, 0x00000000u, 0xFF3B2A1Au};
-    const auto path = std::filesystem::temp_directory_path() / "lm-sdl-roundtrip.png";
+    const std::filesystem::path path = lm::testing::temp_file("roundtrip.png");
     std::string error;
     ASSERT_TRUE(write_png(path.string(), img, error)) << error;
     const auto back = read_png(path.string());
@@ -32,8 +33,10 @@ TEST(PngFile, FailuresAreReportedNotThrown) {
     EXPECT_FALSE(write_png("/no/such/folder/x.png", Image(2, 2), error));
     EXPECT_FALSE(error.empty());
     error.clear();
-    EXPECT_FALSE(write_png("/tmp/never-written.png", Image{}, error));
+    const std::string empty = lm::testing::temp_file("never-written.png");
+    EXPECT_FALSE(write_png(empty, Image{}, error));
     EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(empty));
     EXPECT_FALSE(read_png("/no/such/file.png"));
 }
 

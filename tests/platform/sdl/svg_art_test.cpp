@@ -1,4 +1,5 @@
 #include "platform/sdl/svg_art.h"
+#include "tests/support/temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(SvgArt, ViewBoxOnlyArtStillFillsItsBox) {
 }
 
 TEST(SvgArt, SeeThroughArtKeepsItsColourWithStraightAlpha) {
-    const auto path = std::filesystem::temp_directory_path() / "lm-sdl-half-red.svg";
+    const std::filesystem::path path = lm::testing::temp_file("half-red.svg");
     std::ofstream(path)
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">)"
         << R"(<rect width="4" height="4" fill="#FF0000" fill-opacity="0.5"/></svg>)";
