@@ -4,25 +4,24 @@
 #include "frontend/register.h"
 #include "stages/register.h"
 
+#include "platform/program_place.h"
+
 #include <cstdlib>
 #include <filesystem>
 
-#ifndef LM_ASSET_DIR
-#define LM_ASSET_DIR "assets"
-#endif
-
 namespace lm::app {
 
-std::string find_asset_dir(const std::string& program_path) {
+std::optional<std::string> find_asset_dir(const std::vector<std::string>& folders,
+                                          std::string& looked_in) {
     namespace fs = std::filesystem;
     if (const char* env = std::getenv("LITTLE_MASON_ASSETS"); env && *env) return env;
+    looked_in.clear();
     std::error_code ec;
-    const fs::path exe = fs::weakly_canonical(fs::path(program_path), ec);
-    for (const fs::path& candidate :
-         {exe.parent_path() / "assets", exe.parent_path() / "../share/little-mason/assets"}) {
+    for (const fs::path& candidate : places_beside(own_program(), "assets", folders)) {
         if (fs::exists(candidate / "scenes" / "index.json", ec)) return candidate.string();
+        looked_in += (looked_in.empty() ? "" : ", ") + candidate.string();
     }
-    return LM_ASSET_DIR;
+    return std::nullopt;
 }
 
 void register_game(ComponentRegistry& registry) {

@@ -28,7 +28,17 @@ int main(int argc, char** argv) {
 #ifndef LM_WINDOW_PROGRAM
     if (options->contact_sheet || !options->headless) return run_window_program(argv);
 #endif
-    const std::string assets = options->assets ? *options->assets : find_asset_dir(argv[0]);
+    std::string assets, looked_in;
+    if (options->assets) {
+        assets = *options->assets;
+    } else if (auto found = find_asset_dir({LM_CONTENT_FROM_PROGRAM}, looked_in)) {
+        assets = std::move(*found);
+    } else {
+        std::fprintf(stderr, "little-mason: cannot find the game's content: no assets at %s\n",
+                     looked_in.empty() ? "any place (where this program is cannot be known)"
+                                       : looked_in.c_str());
+        return 1;
+    }
 #ifdef LM_WINDOW_PROGRAM
     if (options->contact_sheet) return run_contact_sheet_mode(*options, assets);
     if (!options->headless) return run_window_mode(*options, assets);

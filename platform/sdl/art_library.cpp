@@ -1,5 +1,7 @@
 #include "platform/sdl/art_library.h"
 
+#include "platform/program_place.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -16,19 +18,13 @@ namespace {
 
 using Entry = const ArtLibrary* (*)();
 
-// Where the library may be: beside the program, where the build puts it, then as installed
-// beside it. Only these places, never one named from outside.
+// Where the library may be: beside the program, which is where the build puts it and where an
+// install puts the window program (lib/little-mason/). Only there, never a place named from
+// outside nor one compiled in, so a copied or installed game never loads another tree's.
 std::vector<std::string> places() {
     std::vector<std::string> out;
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        out.push_back((exe.parent_path() / "liblm_art.so").string());
-        out.push_back((exe.parent_path() / "../lib/little-mason/liblm_art.so").string());
-    }
-#ifdef LM_ART_LIBRARY
-    out.push_back(LM_ART_LIBRARY);
-#endif
+    for (const std::filesystem::path& place : places_beside(own_program(), "liblm_art.so"))
+        out.push_back(place.string());
     return out;
 }
 
