@@ -29,7 +29,7 @@ void ArrowEffect::start() {
         .ping_pong();
 }
 
-void ButtonEffect::start() {
+void ButtonEffect::rock() {
     Vec3 r = object().local_rotation();
     r.z += 5;
     object().set_local_rotation(r);

@@ -39,13 +39,16 @@ class ArrowEffect final : public Component {
     void start() override;
 };
 
-// Rocks a button between its starting angle + 5 and -5 degrees. Each new one turns the button a
+// Rocks a button between its starting angle + 5 and -5 degrees. Each rocking turns the button a
 // further 5 degrees from wherever it stands first.
 class ButtonEffect final : public Component {
   public:
     static constexpr std::string_view kType = "ButtonEffect";
     std::string_view type_name() const override { return kType; }
-    void start() override;
+    void start() override { rock(); }
+    // Rocks it again, as a further effect's start would; a button readied over and over keeps
+    // this one effect instead of gathering new ones.
+    void rock();
 };
 
 // The pointer in the world at depth 0, as drags convert it (their screenPoint.z is 0).

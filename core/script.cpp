@@ -53,6 +53,14 @@ void Script::enable_button(std::string_view name, bool on) const {
     obj(name).require<TouchButton>().enabled = on;
 }
 
-void Script::rock(std::string_view name) const { obj(name).add<ButtonEffect>(); }
+// One effect per button: a tap that readies it again rocks the one it has. One not yet started
+// still turns it at its start, so two rockings in a frame turn it twice, as two effects would.
+void Script::rock(std::string_view name) const {
+    GameObject& o = obj(name);
+    if (auto* e = o.get<ButtonEffect>())
+        e->rock();
+    else
+        o.add<ButtonEffect>();
+}
 
 } // namespace lm::game

@@ -1,6 +1,7 @@
 // The hint arrow and the button rocking.
 #include "core/effects.h"
 #include "core/hint_arrow.h"
+#include "core/script.h"
 #include "tests/support/world_fixture.h"
 
 namespace lm::testing {
@@ -55,6 +56,45 @@ TEST_F(WorldFixture, ButtonEffectRocksFromPlus5ToMinus5AndEachNewOneTurnsFurther
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->loop, LoopMode::PingPong);
     EXPECT_FLOAT_EQ(plan->speed, 45);
+    EXPECT_FLOAT_EQ(plan->to.z, -5);
+}
+
+// A controller that readies its button, as the stages do on each tap.
+class Readier final : public game::Script {
+  public:
+    std::string_view type_name() const override { return "Readier"; }
+    void ready_again(std::string_view button) const { rock(button); }
+};
+
+long rocking_effects(const GameObject& o) {
+    long n = 0;
+    for (const auto& c : o.components())
+        n += c->type_name() == game::ButtonEffect::kType && !c->removed();
+    return n;
+}
+
+// A child tapping away readies a button thousands of times: it keeps one effect, and turns as
+// a fresh effect each time would (+5 from where it stands; twice in one frame, +10).
+TEST_F(WorldFixture, RockingAButtonAgainKeepsOneEffectAndTurnsItAsANewOneWould) {
+    GameObject& btn = sprite("btn", {0, 0, 0});
+    auto& readier = engine.world().create("Scene").add<Readier>();
+    frames();
+    readier.ready_again("btn");
+    readier.ready_again("btn"); // before the first has started
+    EXPECT_EQ(rocking_effects(btn), 1);
+    frames();
+    EXPECT_NEAR(btn.local_rotation().z, 10, 0.8f);
+    for (int i = 0; i < 1000; ++i) {
+        engine.stop_tweens(btn);
+        const float stopped = btn.local_rotation().z;
+        readier.ready_again("btn");
+        frames();
+        ASSERT_NEAR(btn.local_rotation().z, stopped + 5, 0.8f) << i;
+    }
+    EXPECT_EQ(rocking_effects(btn), 1);
+    const TweenSpec* plan = engine.tweens().spec_of(btn, TweenKind::Rotate);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->loop, LoopMode::PingPong);
     EXPECT_FLOAT_EQ(plan->to.z, -5);
 }
 

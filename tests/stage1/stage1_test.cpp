@@ -102,15 +102,15 @@ TEST(Stage1, PlayedThroughLoadsTheTruckInOrderThenNextAsksForStage2) {
     EXPECT_EQ(scenes[1]["frame"], run.trace[last_click]["frame"]);
 }
 
-TEST(Stage1, EachReadyingOfTheButtonAddsAnotherRockingEffect) {
+TEST(Stage1, EachReadyingRocksTheButtonWithItsOneEffect) {
     const GameRun run = run_game(four_taps(), {"--scene", "1"});
     ASSERT_EQ(run.status, 0) << run.output;
     // Dumped when the stage has started, after the truck backed in, and after each of the
-    // first two loads landed: one more each time, none taken away.
+    // first two loads landed: rocking each time, never gathering effects.
     const auto btn = dumps(run, "btn");
     ASSERT_EQ(btn.size(), 4u);
     for (std::size_t i = 0; i < btn.size(); ++i)
-        EXPECT_EQ(count_of(btn[i], "ButtonEffect"), long(i + 1)) << i;
+        EXPECT_EQ(count_of(btn[i], "ButtonEffect"), 1) << i;
 }
 
 TEST(Stage1, TyresSpinBackwardsBackingInStopAndSpinForwardsLeaving) {
@@ -150,7 +150,7 @@ TEST(Stage1, AfterTheFourthPressTheButtonStaysDisabledAndTheTruckLeavesOnce) {
     ASSERT_GE(btn.size(), 2u);
     const auto& a = btn[btn.size() - 2];
     const auto& b = btn.back();
-    EXPECT_EQ(count_of(b, "ButtonEffect"), 4) << "not readied after the fourth press";
+    EXPECT_EQ(count_of(b, "ButtonEffect"), 1) << "one rocking effect, however often readied";
     EXPECT_EQ(a["rotation"], b["rotation"]) << "no rocking after the fourth press";
     const auto trucks = dumps(run, "TKeeper");
     ASSERT_EQ(trucks.size(), 2u);

@@ -181,7 +181,7 @@ struct Retap {
     int button;
     const char* next;
     double next_time;   // until the "next" button is in
-    long effects_added; // ButtonEffects its delayed step gives the button
+    long effects_added; // ButtonEffects its delayed step gives the button (0 or 1)
     bool cheers;        // the delayed step plays "tsk" and "strtsk"
 };
 
@@ -200,7 +200,7 @@ TEST_P(Stage10Retap, RunsTheDelayedStepAgainHalfASecondLater) {
     ASSERT_EQ(seen.size(), 2u);
     expect_world(seen[1], 4.24, 2.52);
     EXPECT_EQ(count_of(seen[0], "ButtonEffect"), c.effects_added);
-    EXPECT_EQ(count_of(seen[1], "ButtonEffect"), 2 * c.effects_added);
+    EXPECT_EQ(count_of(seen[1], "ButtonEffect"), c.effects_added) << "rocked again, not added";
 
     // From the second tap on: its click, then the step's sounds once more, 0.5 s after it.
     const long first_dump = run.find("object", c.next);
