@@ -4,6 +4,8 @@
 #include "core/hint_arrow.h"
 #include "engine/sprite/sprite.h"
 
+#include <algorithm>
+
 namespace lm::game {
 
 std::string outline_name(std::string_view part) { return std::string(part) + " outline"; }
@@ -50,14 +52,16 @@ void DragFrame::on_pointer_down() {
 void DragFrame::on_pointer_drag() {
     const Vec3 p = pointer_world(engine()) + offset;
     object().set_position({p.x, p.y, settings().depth});
+    std::string_view rubbing;
     for (const PlacementRule& r : rules()) {
         // Flags as the steps of earlier drops in this event left them.
         if (!applies(r) || !r.zone.contains(object().position())) continue;
-        if (r.rub)
-            rub(r);
-        else
+        if (!r.rub)
             drop(r);
+        else if (rub(r))
+            rubbing = r.rub->sound;
     }
+    rub_sound(rubbing);
     if (ActionMoveEvent) ActionMoveEvent();
 }
 
@@ -101,20 +105,33 @@ void DragFrame::drop(const PlacementRule& r) {
     finish(r);
 }
 
-void DragFrame::rub(const PlacementRule& r) {
+bool DragFrame::rub(const PlacementRule& r) {
     log("in req");
     Sprite& coat = obj(r.rub->coat).require<Sprite>();
     const float alpha = coat.color.a;
     if (alpha < 1) {
-        coat.color = {1, 1, 1, alpha + r.rub->increment};
-        return;
+        const float grown = r.rub->per_second * static_cast<float>(engine().delta_time());
+        coat.color = {1, 1, 1, std::min(1.0f, alpha + grown)};
+        return true;
     }
+    rub_sound({});
     object().remove(*this);
     start_effects(r);
     finish(r);
+    return false;
+}
+
+// The rubbing is heard while the coat grows: from the first event that grows it until one that
+// does not (the trowel lifted, moved off, or the coat done).
+void DragFrame::rub_sound(std::string_view cue) {
+    if (cue == rub_sound_) return;
+    if (!rub_sound_.empty()) stop(rub_sound_);
+    rub_sound_ = cue;
+    if (!cue.empty()) play(cue);
 }
 
 void DragFrame::on_pointer_up() {
+    rub_sound({});
     engine().set_cursor_visible(true);
     for (const PlacementRule& r : rules()) {
         if (!applies(r)) continue;

@@ -45,11 +45,14 @@ constexpr Effect order_fx(std::string_view name, int order) {
     return {Effect::Kind::Order, name, order};
 }
 
-// A rub replaces the drop: every drag event inside the zone makes the coat more opaque; once
-// it is opaque the rub is complete (the part keeps its collider and its place).
+// A rub replaces the drop: while the part is held inside the zone the coat grows more opaque,
+// `per_second` of alpha for each second of rubbing (so it takes as long on every display), up
+// to 1; the drag event after it is opaque completes the rub (the part keeps its collider and
+// its place). The looped cue `sound` (none: silent) plays while the coat grows.
 struct Rub {
     std::string_view coat;
-    float increment = 0;
+    float per_second = 0;
+    std::string_view sound;
 };
 
 struct PlacementRule {
@@ -138,7 +141,10 @@ class DragFrame : public Script {
     bool applies(const PlacementRule& r) const;
     void point_arrow(Vec2 at);
     void drop(const PlacementRule& r);
-    void rub(const PlacementRule& r);
+    bool rub(const PlacementRule& r); // whether the coat grew
+    void rub_sound(std::string_view cue);
+
+    std::string_view rub_sound_; // the rubbing cue playing now, if any
     void start_effects(const PlacementRule& r);
     void finish(const PlacementRule& r);
 };

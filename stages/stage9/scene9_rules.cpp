@@ -14,6 +14,9 @@ constexpr Vec2 kTrowelArrow{2.05f, -0.52f};
 constexpr Vec3 kWindowSupply{0.03f, -0.38f, 0};
 constexpr Vec2 kWindowArrow{0.07f, 0.79f};
 constexpr int kTrowelRubbed = 65;
+// The first coat takes 16.7 s of rubbing, the others 1.85 s.
+constexpr float kFirstCoatRate = 0.06f;
+constexpr float kCoatRate = 0.54f;
 
 // A row that drops a part into its slot, over the other parts of the wall.
 PlacementRule drop(std::string_view part, Flag flag, Vec2 press, Zone zone, Vec3 slot,
@@ -38,8 +41,9 @@ PlacementRule trowel(Flag flag, Vec2 press, Zone zone, Vec3 slot, std::array<Eff
     return drop("K", flag, press, zone, slot, effects, step, supply, release);
 }
 
+// A coat rubbed on, `per_second` of alpha for each second the trowel rubs, heard as "rub".
 PlacementRule rubbing(Flag flag, std::optional<Vec2> press, Zone zone, std::string_view coat,
-                      float increment, std::array<Effect, 8> effects, std::string_view step,
+                      float per_second, std::array<Effect, 8> effects, std::string_view step,
                       std::optional<Vec2> release) {
     return {.part = "K",
             .flag = flag,
@@ -49,7 +53,7 @@ PlacementRule rubbing(Flag flag, std::optional<Vec2> press, Zone zone, std::stri
             .step = step,
             .supply = kTrowelSupply,
             .arrow_on_release = release,
-            .rub = Rub{coat, increment}};
+            .rub = Rub{coat, per_second, "rub"}};
 }
 
 PlacementRule window(std::string_view part, Flag flag, Vec2 press, Zone zone, Vec3 slot,
@@ -74,7 +78,7 @@ const std::array<PlacementRule, 19> Scene9Drag::kRules{{
     /*  4 */ trowel(&G::T5, {2.52f, -0.13f}, {1.14f, -1.4f, 3.72f, 0.11f}, {2.83f, -0.6103f, 0},
                     {}, "L2Move"),
     // The first rub: "Arrow2" is the only hint, so press and release leave the arrow hidden.
-    /*  5 */ rubbing(&G::T7, std::nullopt, {-4.24f, -2.07f, 4.48f, 0.4f}, "C1", 0.001f,
+    /*  5 */ rubbing(&G::T7, std::nullopt, {-4.24f, -2.07f, 4.48f, 0.4f}, "C1", kFirstCoatRate,
                    {hide_fx("Arrow"), hide_fx("Arrow2"), fx("ts14"), fx("tsk"),
                     order_fx("K", kTrowelRubbed), hide_fx("cmtL"), hide_fx("cmtL2")},
                    "K3", std::nullopt),
@@ -84,11 +88,11 @@ const std::array<PlacementRule, 19> Scene9Drag::kRules{{
     /*  8 */ trowel(&G::T11, kTubArrow, kTub, kInTub, {show_fx("cmtL4")}, "KMoveLast"),
     /*  9 */ trowel(&G::T12, {2.6f, 2.09f}, {0.74f, 0.18f, 4.14f, 2.81f}, {2.91f, 1.5f, 0}, {},
                     "L4Move"),
-    /* 10 */ rubbing(&G::T14, Vec2{-2.42f, 2.714f}, {-4.47f, 0.02f, -0.38f, 3.06f}, "C2", 0.009f,
+    /* 10 */ rubbing(&G::T14, Vec2{-2.42f, 2.714f}, {-4.47f, 0.02f, -0.38f, 3.06f}, "C2", kCoatRate,
                    {fx("ts7"), fx("tsk"), hide_fx("Arrow"), order_fx("K", kTrowelRubbed),
                     hide_fx("cmtL3")},
                    "ReK1", kTrowelArrow),
-    /* 11 */ rubbing(&G::T15, Vec2{2.62f, 2.843f}, {0.39f, 0.16f, 4.49f, 3.06f}, "C3", 0.009f,
+    /* 11 */ rubbing(&G::T15, Vec2{2.62f, 2.843f}, {0.39f, 0.16f, 4.49f, 3.06f}, "C3", kCoatRate,
                    {fx("ts8"), fx("tsk"), hide_fx("Arrow"), order_fx("K", kTrowelRubbed),
                     hide_fx("cmtL4")},
                    "ReK2", kTrowelArrow),
@@ -96,7 +100,7 @@ const std::array<PlacementRule, 19> Scene9Drag::kRules{{
     /* 13 */ trowel(&G::T17, {0.04f, 2.06f}, {-1.61f, 0.02f, 1.47f, 2.17f}, {0.36f, 1.4f, 0}, {},
                     "L5Move"),
     // The last coat leaves "cmtL5" where it is and plays no snap.
-    /* 14 */ rubbing(&G::T19, Vec2{0.04f, 2.06f}, {-1.61f, 0.02f, 1.47f, 2.17f}, "C4", 0.009f,
+    /* 14 */ rubbing(&G::T19, Vec2{0.04f, 2.06f}, {-1.61f, 0.02f, 1.47f, 2.17f}, "C4", kCoatRate,
                    {fx("ts6"), hide_fx("Arrow"), order_fx("K", kTrowelRubbed)}, "KOut",
                    kTrowelArrow),
     /* 15 */ window("Win1", &G::T20, {-2.607f, 0.31f}, {-3.61f, -1.87f, -1.94f, 0.05f},

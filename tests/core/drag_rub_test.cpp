@@ -1,6 +1,6 @@
 // Rub rules of the drag frame: while the part is held inside the zone, every drag event makes
-// the coat more opaque; the event after it is opaque completes the rub, and later rules of the
-// table still run in that event.
+// the coat more opaque by its frame's share of the rate, never past 1; the event after it is
+// opaque completes the rub, and later rules of the table still run in that event.
 #include "core/drag_frame.h"
 #include "tests/support/world_fixture.h"
 
@@ -37,7 +37,7 @@ class RubDrag final : public game::DragComponent<RubDrag> {
          .effects = {game::fx("tsk"), game::order_fx("p", 65)},
          .step = "coated",
          .supply = {3, 0, 0},
-         .rub = game::Rub{"coat", 0.25f}},
+         .rub = game::Rub{"coat", 15}}, // 0.25 a frame at 60 frames a second
         {.part = "p",
          .flag = &GameManager::R2,
          .zone = {-3, -3, -1, -1},

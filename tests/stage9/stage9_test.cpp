@@ -17,12 +17,16 @@ using nlohmann::json;
 
 GameRun play(const std::string& script) { return play_stage(9, script); }
 
-// The alpha a coat reaches from 0 after `n` rubs of `increment`, added as the game adds it:
-// in single precision, one rub at a time.
-float rubbed(long n, float increment) {
+// How fast the coats grow: alpha per second of rubbing.
+constexpr float kFirstCoatRate = 0.06f, kCoatRate = 0.54f;
+
+// The alpha a coat reaches from 0 after `n` rubs at `per_second`, one a frame of `fps`, added
+// as the game adds it: in single precision, one rub at a time, never past 1.
+float rubbed(long n, float per_second, int fps = 60) {
+    const float step = per_second * static_cast<float>(1.0 / fps);
     float a = 0;
     for (long i = 0; i < n; ++i)
-        a = a + increment;
+        a = std::min(1.0f, a + step);
     return a;
 }
 
@@ -32,28 +36,30 @@ TEST(Stage9, PlayedThroughRunsEveryEffectInOrderThenNextAsksForStage10) {
     const GameRun run = play(play_script());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.of("fault").empty()) << run.of("fault").front().dump();
+    // clang-format off
     const std::vector<std::string> expected = {
-        "click", "tsk",                                    // 1 dip (the only one that snaps)
-        "click", "tsk",   "ts",                            // 2 first strip laid
-        "click",                                           // 3 dip, silent
-        "click", "tsk",   "ts2",                           // 4 second strip
-        "click", "ts14",  "tsk",                           // 5 first coat
-        "click",                                           // 6 dip
-        "click", "tsk",   "ts3",                           // 7 third strip
-        "click",                                           // 8 dip
-        "click", "tsk",   "ts4",                           // 9 fourth strip
-        "click", "ts7",   "tsk",                           // 10 second coat
-        "click", "ts8",   "tsk",                           // 11 third coat
-        "click",                                           // 12 dip
-        "click", "tsk",   "ts5",                           // 13 fifth strip
-        "click", "ts6",   "tsk",  "strtsk",                // 14 last coat, then trowel and tub out
-        "click", "ts9",   "tsk",                           // 15 Win1
-        "click", "tsk",   "ts10",                          // 16 Win2
-        "click", "tsk",   "ts11",                          // 17 Win3
-        "click", "ts12",  "tsk",                           // 18 Win4
-        "click", "tsk",   "ts13", "str2",   "End", "str2", // 19 the door, then NextCome
-        "End",   "click",                                  // "next"
+        "click", "tsk",                                   // 1 dip (the only one that snaps)
+        "click", "tsk", "ts",                             // 2 first strip laid
+        "click",                                          // 3 dip, silent
+        "click", "tsk", "ts2",                            // 4 second strip
+        "click", "rub", "rub", "ts14", "tsk",             // 5 first coat: the rub heard
+        "click",                                          // 6 dip
+        "click", "tsk", "ts3",                            // 7 third strip
+        "click",                                          // 8 dip
+        "click", "tsk", "ts4",                            // 9 fourth strip
+        "click", "rub", "rub", "ts7", "tsk",              // 10 second coat
+        "click", "rub", "rub", "ts8", "tsk",              // 11 third coat
+        "click",                                          // 12 dip
+        "click", "tsk", "ts5",                            // 13 fifth strip
+        "click", "rub", "rub", "ts6", "tsk", "strtsk",    // 14 last coat, trowel and tub out
+        "click", "ts9", "tsk",                            // 15 Win1
+        "click", "tsk", "ts10",                           // 16 Win2
+        "click", "tsk", "ts11",                           // 17 Win3
+        "click", "ts12", "tsk",                           // 18 Win4
+        "click", "tsk", "ts13", "str2", "End", "str2",    // 19 the door, then NextCome
+        "End", "click",                                   // "next"
     };
+    // clang-format on
     EXPECT_EQ(effect_names(run), expected);
 
     std::vector<std::string> lines;
@@ -93,7 +99,7 @@ TEST(Stage9, TheFinishedStageHasLaidStripsCoatsWindowsAndDoorInPlace) {
         EXPECT_EQ(at(d, "color", 3), s.shown ? 1.0 : 0.0);
     }
     for (const char* coat : {"C1", "C2", "C3", "C4"})
-        EXPECT_GE(alpha(run.object(coat)), 1.0f) << coat;
+        EXPECT_EQ(alpha(run.object(coat)), 1.0f) << coat;
     const struct {
         const char* name;
         double x, y;
@@ -120,24 +126,21 @@ TEST(Stage9, TheFinishedStageHasLaidStripsCoatsWindowsAndDoorInPlace) {
     EXPECT_EQ(at(run.object("Arrow"), "color", 3), 0.0);
 }
 
-// Every drag event inside a rub zone rubs once: "C1" completes on its 1002nd event (1001 rubs
-// of 0.001 reach 1 in single precision), the other coats on their 113th (112 of 0.009).
+// Every drag event inside a rub zone rubs once, a frame's worth: at 60 frames a second "C1"
+// completes on its 1002nd event (1001 rubs reach 1 in single precision), the other coats on
+// their 113th (112 rubs). A finished coat is opaque, never more.
 TEST(Stage9, EachCoatCompletesOnTheEventAfterItsAlphaReachesOne) {
     const GameRun run = play(play_script());
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_LT(rubbed(1000, 0.001f), 1.0f);
-    EXPECT_GE(rubbed(1001, 0.001f), 1.0f);
-    EXPECT_LT(rubbed(111, 0.009f), 1.0f);
-    EXPECT_GE(rubbed(112, 0.009f), 1.0f);
+    EXPECT_LT(rubbed(1000, kFirstCoatRate), 1.0f);
+    EXPECT_EQ(rubbed(1001, kFirstCoatRate), 1.0f);
+    EXPECT_LT(rubbed(111, kCoatRate), 1.0f);
+    EXPECT_EQ(rubbed(112, kCoatRate), 1.0f);
     const struct {
         const char* coat;
         const char* done;
         long events;
-        float increment;
-    } coats[] = {{"C1", "ts14", 1002, 0.001f},
-                 {"C2", "ts7", 113, 0.009f},
-                 {"C3", "ts8", 113, 0.009f},
-                 {"C4", "ts6", 113, 0.009f}};
+    } coats[] = {{"C1", "ts14", 1002}, {"C2", "ts7", 113}, {"C3", "ts8", 113}, {"C4", "ts6", 113}};
     long from = 0;
     for (const auto& c : coats) {
         SCOPED_TRACE(c.coat);
@@ -145,7 +148,7 @@ TEST(Stage9, EachCoatCompletesOnTheEventAfterItsAlphaReachesOne) {
         ASSERT_GE(done, 0);
         // The completing event logs "in req" too, just before its effects.
         EXPECT_EQ(count_logs(run, "in req", from, done), c.events);
-        EXPECT_EQ(alpha(run.object(c.coat)), rubbed(c.events - 1, c.increment));
+        EXPECT_EQ(alpha(run.object(c.coat)), 1.0f);
         from = done;
     }
     EXPECT_EQ(count_logs(run, "in req", from), 0) << "no rub after the last coat";
@@ -171,12 +174,12 @@ TEST(Stage9, HoldingStillRubsAndAReleaseKeepsTheCoatsProgress) {
     const auto c1 = dumps(run, "C1");
     ASSERT_EQ(c1.size(), 5u);
     const long first = 5 * 60 - 1; // the press frame itself is no drag event
-    EXPECT_EQ(alpha(c1[0]), rubbed(first, 0.001f));
+    EXPECT_EQ(alpha(c1[0]), rubbed(first, kFirstCoatRate));
     EXPECT_EQ(alpha(c1[1]), alpha(c1[0])) << "the release neither rubs nor resets";
     const long second = 3 * 60 - 1;
-    EXPECT_EQ(alpha(c1[2]), rubbed(first + second, 0.001f)) << "goes on from where it was";
+    EXPECT_EQ(alpha(c1[2]), rubbed(first + second, kFirstCoatRate)) << "goes on from where it was";
     EXPECT_EQ(alpha(c1[3]), alpha(c1[2]));
-    EXPECT_GE(alpha(c1[4]), 1.0f);
+    EXPECT_EQ(alpha(c1[4]), 1.0f);
 
     for (const auto& k : dumps(run, "K")) {
         expect_xy(k, "world", 2.09, -1.3);
@@ -188,6 +191,33 @@ TEST(Stage9, HoldingStillRubsAndAReleaseKeepsTheCoatsProgress) {
     EXPECT_EQ(count_logs(run, "in req"), 1002);
     const auto fx = effect_names(run);
     EXPECT_EQ(std::count(fx.begin(), fx.end(), "ts14"), 1);
+    // Heard while the coat grows: from each hold's first rub to its release, and in the last
+    // hold until the coat is done, just before its sparkle.
+    std::vector<std::string> heard;
+    for (const std::string& e : effects(run))
+        if (e.rfind("rub", 0) == 0 || e == "ts14") heard.push_back(e);
+    EXPECT_EQ(heard, (std::vector<std::string>{"rub", "rub stop", "rub", "rub stop", "rub",
+                                               "rub stop", "ts14"}));
+}
+
+// A coat takes as long to rub on at 30 or 120 frames a second as at 60: about 16.7 s for the
+// first, whatever the display's rate.
+TEST(Stage9, ACoatTakesAsLongToRubOnEveryDisplay) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(fps);
+        const GameRun run =
+            play_stage(9, play_until("5 first coat") + "wait 3.2\npress 2.09 -1.3\nwait 18\n",
+                       {"--fps", std::to_string(fps)});
+        ASSERT_EQ(run.status, 0) << run.output;
+        double first_rub = -1, done = -1;
+        for (const auto& e : run.trace) {
+            if (first_rub < 0 && e["type"] == "log" && e["text"] == "in req") first_rub = e["t"];
+            if (e["type"] == "particle" && e["name"] == "ts14") done = e["t"];
+        }
+        ASSERT_GE(first_rub, 0);
+        ASSERT_GE(done, 0) << "the coat was not finished";
+        EXPECT_NEAR(done - first_rub, 1001.0 / 60, 0.05);
+    }
 }
 
 // From the second coat on, pressing the trowel shows the hint arrow over the coat again.

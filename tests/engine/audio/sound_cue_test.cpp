@@ -241,7 +241,7 @@ class GameCues : public ::testing::Test {
 
 TEST_F(GameCues, EveryCueTheStagesNameIsThere) {
     for (const char* name : {"click", "tsk", "End", "Bgs", "Crane", "TBack", "TReverse", "Hmr",
-                             "cmtDrop", "MachinS", "wtrP", "MS"}) {
+                             "cmtDrop", "MachinS", "wtrP", "MS", "rub"}) {
         EXPECT_TRUE(cues_.contains(name)) << name;
     }
 }
@@ -278,6 +278,7 @@ TEST_F(GameCues, LengthsFitTheirUse) {
         {"cmtDrop", false, 0.1, 1.5}, {"Bgs", true, 8, 16},       {"Crane", true, 0.5, 8},
         {"TBack", true, 0.5, 8},      {"TReverse", true, 0.5, 4}, {"Hmr", true, 0.3, 4},
         {"MachinS", true, 0.5, 8},    {"wtrP", true, 0.5, 8},     {"MS", true, 0.5, 8},
+        {"rub", true, 0.5, 4},
     };
     for (const Expect& e : expects) {
         SCOPED_TRACE(e.name);
