@@ -154,34 +154,37 @@ void Scene3::show_fillings() {
     show("CL3");
 }
 
-// Stationary pours. Switching to the pouring sprite also gives the bucket back the collider
-// its drop took away, ready for the next pour.
-void Scene3::RChange1() {
+// Stationary pours. The pouring sprite has no collider: the bucket gets back the one its drop
+// took only when it switches back to waiting, just before the next pour may begin. The cement
+// is heard falling from each pour's start until the bucket turns back.
+void Scene3::start_pour() {
     hide_fillings();
     set_sprite("R1", "R (2)");
+    play("cmtDrop");
+}
+
+void Scene3::RChange1() {
+    start_pour();
     show("snd");
     play("cmnt");
     A();
     invoke("RepositionR1", 4);
 }
 void Scene3::RChange2() {
-    hide_fillings();
-    set_sprite("R1", "R (2)");
+    start_pour();
     show("snd2");
     play("cmnt2");
     B();
     invoke("RepositionR2", 4);
 }
 void Scene3::RChange3() {
-    hide_fillings();
-    set_sprite("R1", "R (2)");
+    start_pour();
     play("cmnt3");
     invoke("RepositionR3", 4);
     C();
 }
 void Scene3::RChange4() {
-    hide_fillings();
-    set_sprite("R1", "R (2)");
+    start_pour();
     play("cmnt4");
     invoke("ROut", 4);
     D();
@@ -202,16 +205,21 @@ void Scene3::RepositionR1() {
     fly_in(R1, kBucketWait, "Again");
 }
 void Scene3::RepositionR2() {
+    stop("cmtDrop");
     play("tsk");
     hide("snd2");
     back_to_middle_turning(-1, "Again2"); // mirrored for the pours on the right
 }
 void Scene3::RepositionR3() {
+    stop("cmtDrop");
     play("tsk");
     hide("snd2");
     back_to_middle("Again3");
 }
-void Scene3::ROut() { back_to_middle_turning(1, "Again2Last"); }
+void Scene3::ROut() {
+    stop("cmtDrop");
+    back_to_middle_turning(1, "Again2Last");
+}
 
 void Scene3::Again() {
     flags().R13 = true;
@@ -259,47 +267,47 @@ void Scene3::travel(Vec2 to, float speed, std::string then) {
 }
 
 void Scene3::MoveR() {
-    set_sprite("R1", "R (2)");
-    hide_fillings();
+    start_pour();
     travel({3.99f, -0.75f}, 3, "Change");
     play("cmnt5");
     E();
 }
 void Scene3::MoveR2() {
-    set_sprite("R1", "R (2)");
-    hide_fillings();
+    start_pour();
     travel({3.81f, 1.095f}, 3, "Change1");
     play("cmnt6");
     F();
 }
 void Scene3::MoveR3() {
-    set_sprite("R1", "R (2)");
-    hide_fillings();
+    start_pour();
     travel({-3.6498f, -1.5351f}, 4, "Change2");
     play("cmnt7");
     G();
 }
 // The drop of pour 8 has already hidden the fillings.
 void Scene3::MoveR4() {
-    set_sprite("R1", "R (2)");
+    start_pour();
     travel({3.49f, -1.62f}, 2, "Change3");
     play("cmnt8");
     H();
 }
 
 void Scene3::Change() {
+    stop("cmtDrop");
     hide("Btm");
     play("tsk");
     back_to_middle("Again3Last");
     set_sprite("R1", "R (1)");
 }
 void Scene3::Change1() {
+    stop("cmtDrop");
     hide("Top");
     play("tsk");
     back_to_middle("Again4Last");
     set_sprite("R1", "R (1)");
 }
 void Scene3::Change2() {
+    stop("cmtDrop");
     hide("Left");
     play("tsk");
     stop("cmnt7");
@@ -310,6 +318,7 @@ void Scene3::Change2() {
 // The frame is done: every board and marker goes. The stage end comes with the 0.5 s turn,
 // while the bucket still stands at its last point; it leaves 2 s later.
 void Scene3::Change3() {
+    stop("cmtDrop");
     play("tsk");
     for (const char* s : {"Right", "L1", "L3", "L3 (1)", "L1 (1)", "CB1", "CB2", "CF1", "CF2",
                           "Left", "Top", "Btm"})

@@ -92,6 +92,7 @@ class Scene3 final : public ScriptBehaviour<Scene3> {
     void let_board_drag(std::string_view board);
     void let_bucket_drag(Vec2 arrow);
     void hide_fillings();
+    void start_pour(); // the pouring sprite, the fillings hidden, the cement heard
     void show_fillings();
     void back_to_middle(std::string then);
     void back_to_middle_turning(float scale_x, std::string then);

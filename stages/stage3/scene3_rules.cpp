@@ -62,19 +62,22 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .step = "P5Come",
      .supply = kBoardSupply,
      .arrow_on_release = kBoardArrow},
-    // Its zone reaches far below its slot: it snaps once lifted above y -1.45.
+    // Its zone reaches far below its slot: it snaps once lifted above y -1.45; and above it,
+    // so that it also snaps when laid straight onto its outline.
     {.part = "Top",
      .arrow_on_press = Vec2{-0.17f, 0.981f},
-     .zone = {-4.5f, -1.45f, 4.08f, -0.13f},
+     .zone = {-4.5f, -1.45f, 4.08f, 0.4f},
      .slot = {-0.02f, 0.08f, 0},
      .order = 5,
      .effects = {hide_fx("L1"), fx("tsk"), fx("ts5")},
      .step = "P6Come",
      .supply = kBoardSupply,
      .arrow_on_release = kBoardArrow},
+    // It waits just above its slot: the zone takes the slot with a margin, and stops short of
+    // where it waits so that it does not snap at the first touch.
     {.part = "Btm",
      .arrow_on_press = Vec2{-0.12f, -0.91f},
-     .zone = {-5.2f, -3.12f, 4.69f, -1.96f},
+     .zone = {-5.2f, -3.12f, 4.69f, -1.68f},
      .slot = {-0.03f, -1.76f, 0},
      .order = 5,
      .effects = {hide_fx("L1 (1)"), fx("tsk"), fx("ts6")},

@@ -47,12 +47,22 @@ TEST_F(Stage3Play, EightBoardsThenEightPoursThenNextAsksForStage4) {
             continue;
         effects.push_back(e["name"].get<std::string>() + (e["action"] == "stop" ? " stop" : ""));
     }
+    // clang-format off
     EXPECT_EQ(effects,
               (std::vector<std::string>{
-                  "tsk", "ts",    "tsk", "ts2",        "tsk",   "ts3",   "tsk",    "ts4", "tsk",
-                  "ts5", "tsk",   "ts6", "tsk",        "ts7",   "tsk",   "strtsk", "ts8", "cmnt",
-                  "tsk", "cmnt2", "tsk", "cmnt3",      "tsk",   "cmnt4", "cmnt5",  "tsk", "cmnt6",
-                  "tsk", "cmnt7", "tsk", "cmnt7 stop", "cmnt8", "tsk",   "str2",   "End"}));
+                  "tsk", "ts", "tsk", "ts2", "tsk", "ts3", "tsk", "ts4",            // boards
+                  "tsk", "ts5", "tsk", "ts6", "tsk", "ts7", "tsk", "strtsk", "ts8",
+                  // every pour is heard from its start to the bucket's return
+                  "cmtDrop", "cmnt", "cmtDrop stop", "tsk",
+                  "cmtDrop", "cmnt2", "cmtDrop stop", "tsk",
+                  "cmtDrop", "cmnt3", "cmtDrop stop", "tsk",
+                  "cmtDrop", "cmnt4", "cmtDrop stop",
+                  "cmtDrop", "cmnt5", "cmtDrop stop", "tsk",
+                  "cmtDrop", "cmnt6", "cmtDrop stop", "tsk",
+                  "cmtDrop", "cmnt7", "cmtDrop stop", "tsk", "cmnt7 stop",
+                  "cmtDrop", "cmnt8", "cmtDrop stop", "tsk",
+                  "str2", "End"}));
+    // clang-format on
     EXPECT_EQ(count_logs(run(), "yeshh"), 16) << "every board and every pour was pressed";
     long clicks = 0;
     for (const auto& e : run().of("sound"))
@@ -100,8 +110,8 @@ TEST_F(Stage3Play, BoardsSitInTheirSlotsAndTheFrameStandsPouredWhenTheStageEnds)
 }
 
 TEST_F(Stage3Play, EachPourTakesTheBucketToItsPointFacingItsWayWithItsColliderBack) {
-    // Dumped a moment after each drop: the pouring sprite, the collider the sprite switch gave
-    // back after the drop took it, no drag component until the next pour.
+    // Dumped a moment after each drop: the pouring sprite, and neither the collider the drop
+    // took nor a drag component until the next pour.
     const struct {
         double x, y, scale_x;
     } pours[] = {{-3.42, 0.612, 1},  {-2.7, 2.42, 1}, {3.523, 0.6, -1},  {2.94, 2.21, -1},
@@ -114,7 +124,7 @@ TEST_F(Stage3Play, EachPourTakesTheBucketToItsPointFacingItsWayWithItsColliderBa
         EXPECT_EQ(r1_dumps[i]["scale"][0].get<double>(), pours[i].scale_x);
         EXPECT_EQ(r1_dumps[i]["sprite"], "R (2)");
         EXPECT_EQ(r1_dumps[i]["order"], 50);
-        EXPECT_EQ(r1_dumps[i]["components"], (nlohmann::json{"Sprite", "BoxCollider2D"}));
+        EXPECT_EQ(r1_dumps[i]["components"], nlohmann::json::array({"Sprite"}));
     }
     // The stage end comes with the 0.5 s turn after the last pour, while the bucket still
     // stands at its last point (its move out waits 2 s).
@@ -205,6 +215,57 @@ TEST(Stage3, TouchingTheHintArrowTakesTheWaitingBoard) {
         EXPECT_EQ(run.object(b)["order"], 5) << "placed";
         EXPECT_EQ(run.object(b)["components"], nlohmann::json::array({"Sprite"}));
     }
+}
+
+// Each board laid straight onto its outline (in one move, no frame anywhere else) snaps there;
+// "Btm", which waits just above its slot, as well as the others.
+TEST(Stage3, EveryBoardLaidExactlyOnItsOutlineSnaps) {
+    const struct {
+        const char* board;
+        double x, y; // its slot, where its outline is drawn
+    } boards[] = {{"CF1", -4.36, -1.17},    {"CF2", 4.36, -1.21},     {"CB1", -3.83, 0.58},
+                  {"CB2", 3.81, 0.56},      {"Top", -0.02, 0.08},     {"Btm", -0.03, -1.76},
+                  {"Left", -4.1003, -0.77}, {"Right", 4.0632, -0.777}};
+    // The boards section cut before the press that takes the n-th board.
+    const std::string boards_section = play_until("pour 1");
+    const auto before_board = [&](int n) {
+        std::size_t at = 0;
+        for (int i = 0; i <= n; ++i)
+            at = boards_section.find("press -0.42006 -1.6", at + (i ? 1 : 0));
+        return boards_section.substr(0, at);
+    };
+    for (int n = 0; n < 8; ++n) {
+        const auto& b = boards[n];
+        SCOPED_TRACE(b.board);
+        const GameRun run =
+            play_stage(3, before_board(n) + "press -0.42006 -1.6\nmove " + std::to_string(b.x) +
+                              " " + std::to_string(b.y) + "\nwait 0.1\ndump " + b.board + "\n");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto board = run.object(b.board);
+        EXPECT_EQ(board["components"], nlohmann::json::array({"Sprite"})) << "dropped";
+        EXPECT_EQ(board["order"], 5);
+        expect_world(board, b.x, b.y);
+    }
+}
+
+// Pouring, the bucket has no collider: a finger put on it then and held through the end of
+// the pour, on into the next pour's zone, takes nothing; the bucket goes back and waits.
+TEST(Stage3, TheBucketCannotBeTakenWhileItPours) {
+    const GameRun run = play_stage(
+        3, play_until_line("# -- pour 2") +
+               "press 3.06 0.36\nglide -2.7 2.42 0.5\nrelease\nwait 1\ndump R1\n"
+               "press -2.7 2.42\nwait 4\nmove 3.523 0.6\nwait 0.5\nmove 3.6 0.7\nwait 0.5\n"
+               "release\nwait 1\ndump R1\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto r1 = dumps(run, "R1");
+    ASSERT_GE(r1.size(), 2u);
+    r1.erase(r1.begin(), r1.end() - 2); // the two of this case
+    EXPECT_EQ(r1[0]["components"], nlohmann::json::array({"Sprite"})) << "pouring";
+    EXPECT_EQ(count_logs(run, "yeshh"), 10) << "only the presses of the eight boards and two pours";
+    EXPECT_LT(frame_of(run, "particle", "cmnt3"), 0) << "no third pour";
+    expect_world(r1[1], -0.4244, -0.06558);
+    EXPECT_EQ(r1[1]["components"], (nlohmann::json{"Sprite", "BoxCollider2D", "Scene3Drag"}))
+        << "back, waiting for the third pour";
 }
 
 TEST(Stage3, APartLetGoOffItsZoneJumpsBackAndTheArrowReturnsOverIt) {

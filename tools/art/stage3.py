@@ -347,8 +347,9 @@ entry("R (1)", "bucket", bucket(False).write("bucket", (0, 0)),
 tipped = bucket(True)
 tipped.rotate(60, (0, 0))
 tipped.translate(-0.4, 0.15)
-entry("R (2)", "bucket_pouring", tipped.write("bucket_pouring", (0, 0)),
-      {"center": [-0.05, 0.05], "size": [1.45, 1.45]})
+# Pouring, it has no collider: the one its drop took comes back only with the switch to "R (1)"
+# just before it may be dragged again, so a finger cannot take it in the middle of a pour.
+entry("R (2)", "bucket_pouring", tipped.write("bucket_pouring", (0, 0)))
 
 
 # ------------------------------------------------------------------ cement heaped in the bucket
@@ -487,7 +488,7 @@ objs.append(stream("cmnt6", SPOUT, "cement_trail",
                    "pour 6; joins the bucket at this place under it on the drop of pour 6"))
 
 # ---- the bucket, off to the right; its heaps of cement show while it waits to pour
-o("R1", _comment="the bucket; both its sprites carry a collider, so each switch gives back the one a drop took",
+o("R1", _comment="the bucket; its waiting sprite carries a collider, so the switch back to it gives back the one a drop took",
   position=[7.8, 0.36], sprite=spr("stage3", "R (1)", 50), collider=True,
   children=[
       {"name": "CL", "position": [0.02, 0.33], "sprite": spr("stage3", "CL", 62)},
@@ -510,8 +511,10 @@ o("Arrow", position=[-0.3511, -0.25044], sprite=spr("common", "arrow", 80, HIDDE
 o("next", position=[7.2, 2.41], sprite=spr("common", "next", 70), collider=True,
   touch={"target": "Scene3", "press": "clickDown"})
 
-for cue in ["click", "tsk", "End", "cmtDrop"]:
+for cue in ["click", "tsk", "End"]:
     o(cue, sound={"cue": cue})
+o("cmtDrop", _comment="heard while the cement falls, from each pour's start to its return",
+  sound={"cue": "cmtDrop"})
 
 with open(f"{ROOT}/assets/scenes/stage03.json", "w") as fh:
     json.dump({"camera": {"half_height": 3.75, "aspect": 1.5}, "objects": objs}, fh, indent=2)

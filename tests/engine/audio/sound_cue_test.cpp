@@ -275,7 +275,7 @@ TEST_F(GameCues, LengthsFitTheirUse) {
     };
     const Expect expects[] = {
         {"click", false, 0.01, 0.15}, {"tsk", false, 0.1, 0.8},   {"End", false, 1.2, 2.0},
-        {"cmtDrop", false, 0.1, 1.5}, {"Bgs", true, 8, 16},       {"Crane", true, 0.5, 8},
+        {"cmtDrop", true, 0.5, 2}, {"Bgs", true, 8, 16},       {"Crane", true, 0.5, 8},
         {"TBack", true, 0.5, 8},      {"TReverse", true, 0.5, 4}, {"Hmr", true, 0.3, 4},
         {"MachinS", true, 0.5, 8},    {"wtrP", true, 0.5, 8},     {"MS", true, 0.5, 8},
         {"rub", true, 0.5, 4},
