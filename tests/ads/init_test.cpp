@@ -48,12 +48,23 @@ TEST_F(OfflineAds, EveryInitCallerIsCompletedOnceEvenAfterTheSdkIsReady) {
     EXPECT_EQ(late_caller.load(), sdk->thread_id());
 }
 
-TEST_F(OfflineAds, IosPauseOnBackgroundIsOnlyStored) {
-    start();
-    EXPECT_FALSE(sdk->ios_app_pause_on_background());
+// Offline there is no iOS background to pause in: the option, turned on before the SDK is
+// ready as on a phone, is kept through initialisation and delays nothing the SDK delivers.
+TEST_F(OfflineAds, PauseOnBackgroundIsKeptAndChangesNothingOffline) {
+    start(); // 0.5 s to initialise, 0.3 s loads
     sdk->set_ios_app_pause_on_background(true);
+    std::atomic<int> ready{0};
+    sdk->initialize([&](const InitStatus&) { ++ready; });
+    InterstitialAd ad(*sdk, "lm-test-interstitial");
+    events.watch(ad);
+    at(0.5);
+    EXPECT_EQ(ready, 1);
     EXPECT_TRUE(sdk->ios_app_pause_on_background());
-    EXPECT_TRUE(sdk->drain_events().empty());
+    ad.load({});
+    at(0.799);
+    EXPECT_TRUE(events.lines().empty());
+    at(0.8);
+    EXPECT_EQ(events.lines(), Lines{"loaded"});
 }
 
 } // namespace

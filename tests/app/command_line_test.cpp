@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace lm::testing {
 namespace {
 
@@ -59,20 +61,20 @@ TEST(CommandLine, StatusTellsHowTheRunEnded) {
 }
 
 // Without a sound card the audio library's own complaints stay out of the player's terminal:
-// the game says it once, in its own words. (With a card there is nothing to say.)
+// the game says it once, in its own words. An empty ALSA configuration makes any machine one
+// without a sound card, and has ALSA complain as it does there.
 TEST(CommandLine, AWindowWithoutSoundSaysSoInOneLine) {
-    const char* was = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = was ? was : "";
+    const std::string no_cards = ::testing::TempDir() + "no-cards.conf";
+    std::ofstream(no_cards) << "# no cards, no devices\n";
+    ::setenv("ALSA_CONFIG_PATH", no_cards.c_str(), 1);
     ::setenv("SDL_AUDIODRIVER", "alsa", 1);
     const GameRun run = run_game("wait 0.2\n", {"--scene", "4", "--fast"}, false);
-    if (was)
-        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        ::unsetenv("SDL_AUDIODRIVER");
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::unsetenv("ALSA_CONFIG_PATH");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
     const auto said = run.output.find("no sound device");
-    if (said == std::string::npos) GTEST_SKIP() << "this machine has a sound device";
+    ASSERT_NE(said, std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("no sound device", said + 1), std::string::npos) << run.output;
 }
 

@@ -43,6 +43,9 @@ const Kind kBuilt = [](Pixel p) {
     return !sky && !grass;
 };
 
+const Kind kOpen = [](Pixel p) { return !kBuilt(p); };
+const Kind kGreen = [](Pixel p) { return g(p) > r(p) + 40 && g(p) > b(p) + 40; };
+
 struct Region {
     const char* what;
     float x0, y0, x1, y1; // world units
@@ -58,7 +61,9 @@ struct Expect {
 };
 const Region kFrontDefault{"the front wall's place", -3.5f, -2.2f, 3.5f, -0.3f, &kBuilt, 0.6};
 const std::vector<Expect> kExpect = {
-    {1, {}}, // the truck is loaded: no house yet
+    {1, // no house yet: the loaded truck has driven off and "Next" has come in
+     {{"the road where the truck stood", -2.8f, -2.4f, 1.2f, -1.0f, &kOpen, 0.85},
+      {"\"Next\", left of its arrow", 3.62f, 2.3f, 3.76f, 2.55f, &kGreen, 0.7}}},
     {2, {{"the plot's soil", -3.0f, -1.5f, 3.0f, -0.3f, &kSoil, 0.6}}},
     {3,
      {{"the plot's soil inside the frame", -3.0f, -1.4f, 3.0f, -0.2f, &kSoil, 0.6},
@@ -123,11 +128,11 @@ class HouseInPlace : public ::testing::TestWithParam<int> {};
 
 TEST_P(HouseInPlace, TheFinishedStageShowsTheHouseWhereItStands) {
     const int stage = GetParam();
-    if (!fs::exists(play_script(stage))) GTEST_SKIP() << "stage " << stage << " is not built yet";
+    ASSERT_TRUE(fs::exists(play_script(stage))) << "stage " << stage << " has no play script";
     std::vector<Region> regions{kFrontDefault};
     for (const Expect& e : kExpect)
         if (e.stage == stage) regions = e.regions;
-    if (regions.empty()) GTEST_SKIP() << "stage " << stage << " builds no part of the house";
+    ASSERT_FALSE(regions.empty());
 
     const std::string png =
         ::testing::TempDir() + "house-in-place-" + std::to_string(stage) + ".png";

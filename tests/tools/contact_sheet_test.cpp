@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace lm::testing {
 namespace {
@@ -18,12 +19,12 @@ namespace fs = std::filesystem;
 const fs::path kSource = fs::path(LM_ASSET_DIR).parent_path();
 
 // The scenes the sheet must show: the title (through the chain's script) and every stage
-// with a play script, as they appear.
-int scenes_with_scripts() {
-    int n = fs::exists(kSource / "tests/chain/data/title_to_stage1.txt") ? 1 : 0;
+// through its play script, in order.
+std::vector<fs::path> scene_scripts() {
+    std::vector<fs::path> out{kSource / "tests/chain/data/title_to_stage1.txt"};
     for (int stage = 1; stage <= 10; ++stage)
-        n += fs::exists(kSource / ("tests/stage" + std::to_string(stage) + "/data/play.txt"));
-    return n;
+        out.push_back(kSource / ("tests/stage" + std::to_string(stage) + "/data/play.txt"));
+    return out;
 }
 
 // Distinct colours in a cell's picture (a blank or one-colour picture has one or two).
@@ -45,8 +46,10 @@ TEST(ContactSheet, OneRowPerSceneWithAScriptAndEveryMomentDrawn) {
     const auto sheet = sdl::read_png(out);
     ASSERT_TRUE(sheet) << "no picture at " << out;
 
-    const int rows = scenes_with_scripts();
-    ASSERT_GE(rows, 2);
+    const std::vector<fs::path> scripts = scene_scripts();
+    for (const fs::path& script : scripts)
+        ASSERT_TRUE(fs::exists(script)) << script;
+    const int rows = static_cast<int>(scripts.size());
     EXPECT_EQ(sheet->height, sdl::sheet_cell_y(rows)) << "one row per scene";
     EXPECT_EQ(sheet->width, sdl::sheet_cell_x(4)) << "four moments a row";
     for (int r = 0; r < rows; ++r)

@@ -25,14 +25,12 @@ struct Played {
 
 void PrintTo(const Played& p, std::ostream* os) { *os << "scene " << p.scene << " " << p.script; }
 
-// The title's way into stage 1, and each stage's own play script, as they exist.
+// The title's way into stage 1, and each stage's own play script (a lost one fails below).
 std::vector<Played> scripted_scenes() {
     const fs::path tests = LM_TESTS_DIR;
     std::vector<Played> out{{0, (tests / "chain" / "data" / "title_to_stage1.txt").string()}};
-    for (int n = 1; n <= 10; ++n) {
-        const fs::path play = tests / ("stage" + std::to_string(n)) / "data" / "play.txt";
-        if (fs::exists(play)) out.push_back({n, play.string()});
-    }
+    for (int n = 1; n <= 10; ++n)
+        out.push_back({n, (tests / ("stage" + std::to_string(n)) / "data" / "play.txt").string()});
     return out;
 }
 
@@ -58,6 +56,7 @@ class KeptFrame : public ::testing::TestWithParam<Played> {};
 
 TEST_P(KeptFrame, EqualsTheFramePaintedWholeAllThroughThePlay) {
     const Played& played = GetParam();
+    ASSERT_TRUE(fs::exists(played.script)) << played.script;
     app::Options options;
     options.scene = played.scene;
     options.script_file = played.script;
