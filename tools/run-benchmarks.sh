@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release (build-bench/) and runs them: tween updates (ours against
-# tweeny, one eased value and a two-axis move), one engine frame of 1,000 objects, the window's
-# painter, and the game itself (window frames of every scripted scene against a bare SDL loop,
+# Builds the benchmarks in Release (build-bench/) and runs them: the window in a real X server
+# (Xvfb: CPU with the X server and peak memory, title and a stage at rest, against a bare SDL
+# program; tools/xvfb-figures.sh), tween updates (ours against tweeny, one eased value and a
+# two-axis move), one engine frame of 1,000 objects, the window's painter, and the game itself
+# on SDL's dummy driver (window frames of every scripted scene against a bare SDL loop,
 # start-up against a bare SDL program, with the art kept from an earlier run and without, the
-# whole game headless against real time). Ends with one table of every
-# figure and ratio; each pair in it was measured side by side in the same run.
+# whole game headless against real time). Ends with two tables, Xvfb's and every other figure
+# and ratio; each pair in them was measured side by side in the same run.
 # Then stage 4 in the web page, in headless chromium, when emscripten and chromium are there.
 # Arguments go to bench_window (e.g. --rounds 5 --starts 15).
 set -euo pipefail
@@ -15,9 +17,17 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLM_BUILD_BENCH=ON >/dev/null
-cmake --build "$build_dir" -j "${LM_JOBS:-6}" --target bench_tween bench_frame bench_paint bench_window
+cmake --build "$build_dir" -j "${LM_JOBS:-6}" --target bench_tween bench_frame bench_paint bench_window \
+  bench_bare_full_surface little-mason
 
 bench="$build_dir/bench"
+echo "== the window in a real X server (Xvfb)"
+if command -v Xvfb >/dev/null; then
+  tools/xvfb-figures.sh --build "$build_dir" | tee "$out/xvfb.txt"
+else
+  echo "no Xvfb here (tools/setup.sh installs it): no figures" | tee "$out/xvfb.txt"
+fi
+echo
 echo "== tween update: ours against tweeny (5 repetitions)"
 "$bench/bench_tween" --benchmark_color=false --benchmark_repetitions=5 | tee "$out/tween.txt"
 echo
@@ -56,8 +66,12 @@ tween_stats() {
 } >"$out/table.txt"
 
 echo
-echo "== summary (ratios: ours against the yardstick, below 1 is faster; the tween rows are"
-echo "   tweeny's time over ours, and the headless row is game time over wall time)"
+echo "== summary: the window in a real X server"
+cat "$out/xvfb.txt"
+echo
+echo "== summary: everything else, the window on SDL's dummy driver (ratios: ours against the"
+echo "   yardstick, below 1 is faster; the tween rows are tweeny's time over ours, and the"
+echo "   headless row is game time over wall time)"
 column -t -s '|' "$out/table.txt"
 
 # The same game in the web page, in headless chromium, when the machine can build it.

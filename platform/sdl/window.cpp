@@ -16,6 +16,7 @@
 #include "platform/sdl/paint.h"
 #include "platform/sdl/particle_art.h"
 #include "platform/sdl/png_file.h"
+#include "platform/sdl/present_path.h"
 #include "platform/sdl/raster_cache.h"
 #include "platform/sdl/repaint.h"
 #include "platform/sdl/sprite_placement.h"
@@ -698,6 +699,7 @@ bool Window::open(const WindowOptions& options, std::string& error) {
         error = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
+    choose_present_path();
     impl_->window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          std::max(1, options.width), std::max(1, options.height),
