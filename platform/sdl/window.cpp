@@ -699,7 +699,7 @@ bool Window::open(const WindowOptions& options, std::string& error) {
         error = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
-    choose_present_path();
+    choose_present_path(SDL_GetCurrentVideoDriver());
     impl_->window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          std::max(1, options.width), std::max(1, options.height),
