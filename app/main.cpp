@@ -1,6 +1,7 @@
 // little-mason: the game's executable, headless or handing over to little-mason-window;
 // little-mason-window: the same with the window and the contact sheet.
 #include "app/game.h"
+#include "app/heap.h"
 #include "app/modes.h"
 #include "app/options.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 #ifdef LM_WINDOW_PROGRAM
+    if (options->contact_sheet || !options->headless) keep_big_blocks_in_heap();
     if (options->contact_sheet) return run_contact_sheet_mode(*options, assets);
     if (!options->headless) return run_window_mode(*options, assets);
 #endif

@@ -14,6 +14,7 @@
 // Prints a table and `row|figure|ours|yardstick|ratio|spread` lines for tools/run-benchmarks.sh;
 // never fails on speed. Runs headless (dummy video, software renderer), so the figures are the
 // drawing code's own cost, not a GPU's.
+#include "app/heap.h"
 #include "app/options.h"
 #include "app/overlays.h"
 #include "app/session.h"
@@ -453,6 +454,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    lm::app::keep_big_blocks_in_heap(); // as the game's window program does
     int rounds = 3, starts = 9;
     bool frames = true, start_up = true;
     for (int i = 1; i < argc; ++i) {

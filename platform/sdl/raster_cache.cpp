@@ -84,7 +84,8 @@ std::size_t RasterKeyHash::operator()(const RasterKey& k) const noexcept {
 RasterCache::RasterCache(std::string asset_dir, std::string store_folder)
     : asset_dir_(std::move(asset_dir)), store_(std::move(store_folder)),
       pool_(std::min(std::max(1u, std::thread::hardware_concurrency()), 8u) - 1) {
-    placeholder_ = Raster(1, 1, std::vector<std::uint32_t>(1, kPlaceholderColour));
+    placeholder_ =
+        std::make_shared<Raster>(1, 1, std::vector<std::uint32_t>(1, kPlaceholderColour));
 }
 
 const SvgArt* RasterCache::art_for(const std::string& art) {
@@ -103,8 +104,8 @@ CachedRaster RasterCache::find_or_make(RasterKey key) {
     if (it == rasters_.end()) {
         Entry entry;
         if (const SvgArt* art = art_for(key.art)) {
-            entry.raster = rasterize(*art, key);
-            if (entry.raster.empty())
+            entry.raster = std::make_shared<Raster>(rasterize(*art, key));
+            if (entry.raster->empty())
                 SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "art not drawn: %s failed to render",
                             key.art.c_str());
         }
@@ -112,9 +113,9 @@ CachedRaster RasterCache::find_or_make(RasterKey key) {
         it = rasters_.emplace(std::move(key), std::move(entry)).first;
     }
     it->second.last_used = frame_;
-    const Raster& r = it->second.raster;
-    if (r.empty()) return {&placeholder_, 1, 1, true};
-    return {&r, r.width(), r.height(), false};
+    const std::shared_ptr<const Raster>& r = it->second.raster;
+    if (!r || r->empty()) return {placeholder_, 1, 1, true};
+    return {r, r->width(), r->height(), false};
 }
 
 bool RasterCache::steady(const RasterKey& key, std::uint64_t frames) {
@@ -268,7 +269,8 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
     for (Make& m : makes) {
         drawn_art_.insert(m.art);
         if (m.stored) { // its SVG is parsed when a new size of it is first wanted
-            rasters_.emplace(std::move(m.key), Entry{std::move(m.raster), frame_});
+            rasters_.emplace(std::move(m.key),
+                             Entry{std::make_shared<Raster>(std::move(m.raster)), frame_});
             continue;
         }
         const auto known = art_.find(m.art);
@@ -276,27 +278,28 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
         if (m.failed)
             SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "art not drawn: %s failed to render",
                         m.art.c_str());
-        const auto [at, added] =
-            rasters_.emplace(std::move(m.key), Entry{std::move(m.raster), frame_});
-        if (added && m.digest && !at->second.raster.empty())
+        const auto [at, added] = rasters_.emplace(
+            std::move(m.key), Entry{std::make_shared<Raster>(std::move(m.raster)), frame_});
+        if (added && m.digest && !at->second.raster->empty())
             unkept_.emplace_back(*m.digest, at->first);
     }
 }
 
 void RasterCache::keep_new_rasters() {
     if (unkept_.empty() && unkept_elsewhere_.empty()) return;
-    std::vector<std::pair<std::uint64_t, const Raster*>> keep = std::move(unkept_elsewhere_);
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<const Raster>>> keep =
+        std::move(unkept_elsewhere_);
     unkept_elsewhere_.clear();
     for (const auto& [digest, key] : unkept_)
         if (const auto it = rasters_.find(key); it != rasters_.end())
-            keep.emplace_back(digest, &it->second.raster);
+            keep.emplace_back(digest, it->second.raster);
     unkept_.clear();
     pool_.run(keep.size(), [&](std::size_t i) { store_.save(keep[i].first, *keep[i].second); });
     store_.trim();
 }
 
-void RasterCache::keep_later(std::uint64_t digest, const Raster& raster) {
-    if (store_.enabled()) unkept_elsewhere_.emplace_back(digest, &raster);
+void RasterCache::keep_later(std::uint64_t digest, std::shared_ptr<const Raster> raster) {
+    if (store_.enabled() && raster) unkept_elsewhere_.emplace_back(digest, std::move(raster));
 }
 
 void RasterCache::next_frame() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -38,7 +39,9 @@ struct RasterKeyHash {
 };
 
 struct CachedRaster {
-    const Raster* raster = nullptr; // valid while it is drawn every frame
+    // Shared with the cache: a paint that holds it keeps it alive after the cache drops it, and
+    // a raster made anew never takes the place of one still held.
+    std::shared_ptr<const Raster> raster;
     int width = 0, height = 0;
     bool placeholder = false; // the art is missing or broken: draw it as it is, untinted
 };
@@ -68,9 +71,8 @@ class RasterCache {
     // Writes the rasters that prepare() drew into the store; called once the frame that
     // needed them is shown, so that a first start does not wait for the disk.
     void keep_new_rasters();
-    // A raster held elsewhere (a spark's), written with the next keep_new_rasters(); it must
-    // live until then.
-    void keep_later(std::uint64_t digest, const Raster& raster);
+    // A raster held elsewhere (a spark's), written with the next keep_new_rasters().
+    void keep_later(std::uint64_t digest, std::shared_ptr<const Raster> raster);
 
     // Call once per frame: rasters not used for a while are freed.
     void next_frame();
@@ -88,7 +90,7 @@ class RasterCache {
 
   private:
     struct Entry {
-        Raster raster; // empty: the art failed, drawn as the placeholder
+        std::shared_ptr<const Raster> raster; // empty: the art failed, drawn as the placeholder
         std::uint64_t last_used = 0;
     };
     struct Streak {
@@ -105,11 +107,11 @@ class RasterCache {
     std::unordered_map<RasterKey, Entry, RasterKeyHash> rasters_;   // nodes: pointers stay
     std::unordered_map<RasterKey, Streak, RasterKeyHash> requested_;
     std::unordered_set<std::string> drawn_art_; // art asked for since the last clear()
-    Raster placeholder_;
+    std::shared_ptr<const Raster> placeholder_;
     std::uint64_t frame_ = 1;
     WorkerPool pool_;
     std::vector<std::pair<std::uint64_t, RasterKey>> unkept_; // drawn, not in the store yet
-    std::vector<std::pair<std::uint64_t, const Raster*>> unkept_elsewhere_;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<const Raster>>> unkept_elsewhere_;
 };
 
 } // namespace lm::sdl

@@ -1,0 +1,93 @@
+#pragma once
+// The window's painting, without the window: a RenderList planned item by item and painted
+// onto a plain Frame. Where the frame is kept from one draw to the next, only the places whose
+// plans changed are painted again, over a backdrop of the settled items at the back, so it
+// can be tested on frames of our own.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/render_list.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/paint.h"
+#include "platform/sdl/paint_plan.h"
+#include "platform/sdl/raster_cache.h"
+#include "platform/sdl/sky.h"
+#include "platform/sdl/spark_rasters.h"
+
+namespace lm::sdl {
+
+// Where a draw paints: a frame, and whether it still holds the last frame painted into it.
+struct PaintTarget {
+    Frame frame;
+    bool holds_last = false;
+};
+
+// What a draw painted.
+struct Painted {
+    bool all = false;            // the whole frame, bars included
+    std::vector<PixelBox> boxes; // else only these (none when nothing changed)
+    long long pixels = 0;
+};
+
+class Compositor {
+  public:
+    // `keep_frame` false paints every frame whole. The rest as RasterCache takes them.
+    Compositor(std::string asset_dir, std::string art_store, bool keep_frame);
+    ~Compositor();
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+    // Paints the list for an output of w x h pixels. `target` is called once, while art new
+    // to the cache is drawn on other threads; a target of another size, or none, is left
+    // unpainted (the output was resized just now: the next draw paints it).
+    Painted draw(const RenderList& list, int w, int h,
+                 const std::function<std::optional<PaintTarget>()>& target);
+
+    // The camera of the last list drawn, for input that arrives before the next.
+    const ViewCamera& camera() const { return camera_; }
+
+    RasterCache& cache() { return cache_; }
+
+  private:
+    void paint_layers(const Frame& target, const PixelBox& box, std::size_t from,
+                      std::size_t to) const;
+    void paint_boxes(const Frame& target, const std::vector<PixelBox>& boxes, std::size_t from,
+                     std::size_t to);
+    void drop_backdrop();
+    bool backdrop_holds() const;
+    void update_backdrop();
+
+    RasterCache cache_;
+    SparkRasters sparks_;
+    Sky sky_;
+    const bool keep_frame_;
+    Frame frame_; // the target of the draw under way
+
+    int cached_w_ = 0, cached_h_ = 0; // output size the rasters were made for
+    ViewCamera camera_;
+    ViewTransform view_;
+    ViewCamera painted_camera_; // of the last frame painted
+    // The last frame's plans in drawing order, with each one's key.
+    std::vector<Plan> plans_;
+    std::vector<std::uint64_t> keys_;
+    std::unordered_map<std::uint64_t, std::size_t> index_of_;     // key -> place in plans_
+    std::unordered_map<std::uint64_t, std::uint64_t> changed_at_; // key -> frame it last changed
+    std::uint64_t frame_no_ = 0;
+
+    // The settled items at the back of the drawing order, painted once over the sky into a
+    // frame of the output's size. Painting a place again copies it and paints the rest over
+    // it, where blending each settled layer again cost a few times as much.
+    std::vector<std::uint32_t> backdrop_pixels_;
+    Frame backdrop_;
+    std::size_t backdrop_count_ = 0; // leading plans it holds; 0 when there is none
+    std::vector<Plan> backdrop_plans_;
+    std::vector<std::uint64_t> backdrop_keys_;
+    int backdrop_w_ = 0, backdrop_h_ = 0; // the output and camera it was painted for
+    ViewCamera backdrop_camera_;
+};
+
+} // namespace lm::sdl

@@ -1,0 +1,203 @@
+#include "platform/sdl/paint_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/raster_cache.h"
+#include "platform/sdl/spark_rasters.h"
+#include "platform/sdl/sprite_placement.h"
+
+namespace lm::sdl {
+
+namespace {
+
+constexpr float kSmallestDrawn = 0.5f; // pixels; anything thinner is not worth a draw call
+
+std::uint8_t to_byte(float c) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
+}
+
+Tint tint_of(const Rgba& c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
+
+struct SpriteBox {
+    SpritePlacement p;
+    int x = 0, y = 0;
+    ArtBox box;
+    bool upright = true, shifted = false;
+};
+
+// Where the sprite's box lands and the raster it needs; false when nothing shows.
+bool sprite_box(const DrawSprite& s, const ViewTransform& t, SpriteBox& out) {
+    if (!(s.color.a > 0)) return false;
+    const SpritePlacement p = place_sprite(s, t);
+    if (p.w < kSmallestDrawn || p.h < kSmallestDrawn || !may_touch_view(p, t.view)) return false;
+    out.p = p;
+    // Whole pixels, so a raster of the box's own size is painted without scaling.
+    out.x = static_cast<int>(std::lround(p.x));
+    out.y = static_cast<int>(std::lround(p.y));
+    out.box = {std::max(1, static_cast<int>(std::lround(p.w))),
+               std::max(1, static_cast<int>(std::lround(p.h)))};
+    out.box.outline = s.outline;
+    if (s.tiled) {
+        out.box.tile_w = std::fabs(s.tile_width) * t.pixels_per_unit;
+        out.box.tile_h = std::fabs(s.tile_height) * t.pixels_per_unit;
+    }
+    out.upright = p.angle_cw_deg == 0 && !p.flip_x && !p.flip_y;
+    out.shifted = wrap_unit(s.offset_x) != 0 || wrap_unit(s.offset_y) != 0;
+    return true;
+}
+
+void plan_at(Plan& plan, std::shared_ptr<const Raster> raster, int x, int y) {
+    plan.kind = Plan::Kind::At;
+    plan.footprint = {x, y, x + raster->width(), y + raster->height()};
+    plan.raster = std::move(raster);
+    plan.x = x;
+    plan.y = y;
+}
+
+// The box's raster in up to four pieces, each turned about the sprite's own pivot.
+void run_shifted(const Plan& plan, const Frame& target, const PixelBox& clip) {
+    const Raster& raster = *plan.raster;
+    const Mapping& box = plan.map;
+    const int w = raster.width(), h = raster.height();
+    if (box.angle_cw_deg == 0 && !box.flip_x && !box.flip_y && box.w == static_cast<float>(w) &&
+        box.h == static_cast<float>(h)) {
+        // Upright at its own size: the picture moves in whole pixels, as plain copies.
+        const int x = static_cast<int>(box.x), y = static_cast<int>(box.y);
+        const int sx = static_cast<int>(
+                           std::lround(std::fmod(wrap_unit(plan.offset_x) * plan.unit_w, box.w))) %
+                       w;
+        const int sy = static_cast<int>(
+                           std::lround(std::fmod(wrap_unit(plan.offset_y) * plan.unit_h, box.h))) %
+                       h;
+        // Box column c shows raster column (c + sx) mod w; box row r shows raster row
+        // (r - sy) mod h (texture rows count from the bottom).
+        for (const int dx : {-sx, w - sx})
+            for (const int dy : {sy, sy - h}) {
+                const PixelBox piece =
+                    intersect({x, y, x + w, y + h}, {x + dx, y + dy, x + dx + w, y + dy + h});
+                paint_at(target, intersect(clip, piece), raster, x + dx, y + dy, plan.tint);
+            }
+        return;
+    }
+    OffsetPiece pieces[4];
+    const int n = offset_pieces(box.w, box.h, plan.unit_w, plan.unit_h, plan.offset_x,
+                                plan.offset_y, box.flip_x, box.flip_y, pieces);
+    const float kx = static_cast<float>(w) / box.w;
+    const float ky = static_cast<float>(h) / box.h;
+    for (int i = 0; i < n; ++i) {
+        const OffsetPiece& q = pieces[i];
+        Mapping m = box;
+        m.src_x = static_cast<int>(std::lround(q.src_x * kx));
+        m.src_y = static_cast<int>(std::lround(q.src_y * ky));
+        m.src_w = std::max(1, static_cast<int>(std::lround(q.w * kx)));
+        m.src_h = std::max(1, static_cast<int>(std::lround(q.h * ky)));
+        m.x = box.x + q.dst_x;
+        m.y = box.y + q.dst_y;
+        m.w = q.w;
+        m.h = q.h;
+        m.centre_x = box.centre_x - q.dst_x;
+        m.centre_y = box.centre_y - q.dst_y;
+        paint_mapped(target, clip, raster, m, plan.tint);
+    }
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, ArtBox>> wanted_art(const RenderList& list,
+                                                       const ViewTransform& t) {
+    std::vector<std::pair<std::string, ArtBox>> wanted;
+    for (const DrawItem& item : list.items) {
+        SpriteBox b;
+        if (item.kind == DrawItem::Kind::Sprite && sprite_box(item.sprite, t, b))
+            wanted.emplace_back(item.sprite.art, b.box);
+    }
+    return wanted;
+}
+
+Plan plan_sprite(const DrawSprite& s, const ViewTransform& t, RasterCache& cache) {
+    Plan plan;
+    SpriteBox b;
+    if (!sprite_box(s, t, b)) return plan;
+    const SpritePlacement& p = b.p;
+    const ArtBox& box = b.box;
+    plan.tint = tint_of(s.color);
+    // Art that holds still turned gets a raster drawn already turned: painting it is then a
+    // plain copy instead of a sample per pixel.
+    if (!b.upright && !b.shifted) {
+        CachedRaster r = cache.turned(s.art, box, p.angle_cw_deg, p.flip_x, p.flip_y);
+        if (r.raster) {
+            const PixelPoint c = box_centre(p);
+            plan_at(plan, std::move(r.raster), static_cast<int>(std::lround(c.x - r.width / 2.0f)),
+                    static_cast<int>(std::lround(c.y - r.height / 2.0f)));
+            return plan;
+        }
+    }
+    CachedRaster r = cache.upright(s.art, box);
+    if (!r.raster) return plan;
+    if (r.placeholder) plan.tint = {255, 255, 255, plan.tint.a};
+    const bool unscaled = r.width == box.width && r.height == box.height && !r.placeholder;
+    if (b.upright && unscaled && !b.shifted) {
+        plan_at(plan, std::move(r.raster), b.x, b.y);
+        return plan;
+    }
+    plan.raster = std::move(r.raster);
+    Mapping& m = plan.map;
+    m.x = static_cast<float>(b.x);
+    m.y = static_cast<float>(b.y);
+    m.w = static_cast<float>(box.width);
+    m.h = static_cast<float>(box.height);
+    m.centre_x = p.center_x + (p.x - m.x);
+    m.centre_y = p.center_y + (p.y - m.y);
+    m.angle_cw_deg = p.angle_cw_deg;
+    m.flip_x = p.flip_x;
+    m.flip_y = p.flip_y;
+    // While a sprite turns it is sampled anew every frame: the nearest pixel costs about a
+    // third as much, and the edges' steps don't show in motion. Once it holds still it gets a
+    // smooth raster drawn already turned (above).
+    m.smooth = b.upright && !r.placeholder;
+    plan.footprint = mapped_bounds(m);
+    if (b.shifted) {
+        plan.kind = Plan::Kind::Shifted;
+        plan.offset_x = s.offset_x;
+        plan.offset_y = s.offset_y;
+        plan.unit_w = box.tiled() ? box.tile_w : m.w;
+        plan.unit_h = box.tiled() ? box.tile_h : m.h;
+    } else {
+        plan.kind = Plan::Kind::Mapped;
+    }
+    return plan;
+}
+
+Plan plan_particle(const DrawParticle& d, const ViewTransform& t, SparkRasters& sparks,
+                   RasterCache& cache, bool first_frame) {
+    Plan plan;
+    if (!(d.color.a > 0)) return plan;
+    const float size = d.size * t.pixels_per_unit;
+    if (size < kSmallestDrawn) return plan;
+    const int shape = d.shape == 1 ? 1 : 0;
+    const int px = std::clamp(static_cast<int>(std::lround(size)), 1, SparkRasters::kLargest);
+    std::shared_ptr<const Raster> raster =
+        sparks.get(shape, px, shape == 0 ? 0 : -d.rotation_deg, cache, first_frame);
+    if (!raster || raster->empty()) return plan;
+    const PixelPoint c = t.to_pixel(d.x, d.y);
+    plan_at(plan, std::move(raster), static_cast<int>(std::lround(c.x - px / 2.0f)),
+            static_cast<int>(std::lround(c.y - px / 2.0f)));
+    plan.tint = tint_of(d.color);
+    return plan;
+}
+
+void run_plan(const Plan& plan, const Frame& target, const PixelBox& clip) {
+    switch (plan.kind) {
+    case Plan::Kind::None:
+        return;
+    case Plan::Kind::At:
+        return paint_at(target, clip, *plan.raster, plan.x, plan.y, plan.tint);
+    case Plan::Kind::Mapped:
+        return paint_mapped(target, clip, *plan.raster, plan.map, plan.tint);
+    case Plan::Kind::Shifted:
+        return run_shifted(plan, target, clip);
+    }
+}
+
+} // namespace lm::sdl
