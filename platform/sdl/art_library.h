@@ -1,9 +1,9 @@
 #pragma once
 // Everything the window draws with librsvg and cairo lives in a library of its own,
-// liblm_art.so (platform/sdl/art/), loaded on a thread of its own as soon as the window
-// program starts. Linked in, its thirty-odd libraries took longer to load than a bare SDL
-// window takes to show; loaded beside the start, a scene whose art is kept on disk
-// (raster_store.h) shows its first frame before they are even needed.
+// liblm_art.so (platform/sdl/art/), loaded on a thread of its own: as the window opens when no
+// art is kept on disk from an earlier run (raster_store.h), else once the first frame is shown
+// (window.cpp). Linked in, its thirty-odd libraries took longer to load than a bare SDL window
+// takes to show; a scene whose art is kept shows its first frame before they are even needed.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -1,6 +1,7 @@
-// Times drawing a busy frame (60 sprites and 30 sparks) at 1920x1280. With no arguments it runs
-// headless on SDL's software renderer (pass --window for a real one). It prints the cost per
-// frame for a few kinds of scene and never fails on speed.
+// Times drawing a busy frame (60 sprites and 30 sparks) at 1920x1280 in the window, which paints
+// its own pixels. With no arguments it runs headless on SDL's dummy video driver (pass --window
+// for a real one). It prints the cost per frame for a few kinds of scene and never fails on
+// speed.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,10 +68,7 @@ lm::RenderList busy_frame(const std::string& art, Scene scene, int frame) {
 
 int main(int argc, char** argv) {
     const bool on_screen = argc > 1 && std::string(argv[1]) == "--window";
-    if (!on_screen) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_RENDER_DRIVER", "software", 0);
-    }
+    if (!on_screen) setenv("SDL_VIDEODRIVER", "dummy", 0);
     const auto dir = std::filesystem::temp_directory_path() / "lm-sdl-draw-timing";
     std::filesystem::create_directories(dir);
     const std::string art = (dir / "brick.svg").string();
