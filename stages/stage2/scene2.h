@@ -97,6 +97,10 @@ class Scene2Drag final : public DragComponent<Scene2Drag> {
     static constexpr std::string_view kType = "Scene2Drag";
     static const DragSettings kSettings;
     static const std::array<PlacementRule, 12> kRules;
+
+    // After cycle 2 the hammer may be taken before its move back has begun; the finger takes it
+    // from that move, which would otherwise carry it off the peg it is dropped on.
+    void on_pointer_down() override;
 };
 
 } // namespace lm::game

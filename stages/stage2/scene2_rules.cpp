@@ -16,6 +16,11 @@ constexpr Vec2 kHammerArrow{-0.47f, 1.00999f};
 
 const DragSettings Scene2Drag::kSettings{.controller = "Scene2", .depth = -2, .arrow_z = -3};
 
+void Scene2Drag::on_pointer_down() {
+    engine().stop_tweens(object());
+    DragComponent::on_pointer_down();
+}
+
 const std::array<PlacementRule, 12> Scene2Drag::kRules{{
     {.part = "S1",
      .flag = &GameManager::R1,

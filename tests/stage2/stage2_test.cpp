@@ -162,38 +162,46 @@ TEST(Stage2, WhileTheHammerWaitsForS3TheZoneOfS1DoesNothing) {
     EXPECT_EQ(std::count(fx.begin(), fx.end(), "Hmr"), 2) << "only cycle 1's two bouts";
 }
 
+// The play script up to the end of cycle 2 (the dump of "S3"), and waits from there that end
+// a given time after HmmrReposition2 starts. A first run finds when that is (its last "tsk"
+// comes with HmmrReposition2).
+struct AfterCycle2 {
+    std::string script; // up to the pause after the dump of "S3"
+    double reposition = -1, dumped = -1;
+
+    AfterCycle2() {
+        const std::string cycle2 = play_until("hammer on S4");
+        const auto pause = cycle2.rfind("wait 5.2\n");
+        EXPECT_NE(pause, std::string::npos);
+        script = cycle2.substr(0, pause);
+        const GameRun probe = play(cycle2);
+        EXPECT_EQ(probe.status, 0) << probe.output;
+        for (const auto& e : probe.of("sound"))
+            if (e["name"] == "tsk") reposition = e["t"].get<double>(); // the last one
+        dumped = probe.object("S3")["t"].get<double>();
+        EXPECT_GT(reposition, dumped);
+    }
+    // Waits end on the first frame at or after their time; frames are 1/60 s apart.
+    std::string wait_until(double after) const {
+        return "wait " + std::to_string(reposition + after - dumped - 0.004) + "\n";
+    }
+};
+
 // After cycle 2 the hammer turns round; it may be taken as soon as the turn ends, before its
 // move back (from 1 s) has begun. The turn ends in the frame 0.5 s in, after that frame's input,
-// so the first press that takes is the next frame's. A first run finds when cycle 2 ends (its
-// last "tsk" comes with HmmrReposition2); a second presses 0.45 s and one frame past 0.5 s
-// after that.
+// so the first press that takes is the next frame's: pressed 0.45 s and one frame past 0.5 s.
 TEST(Stage2, TheHammerAcceptsAPressHalfASecondAfterHmmrReposition2Starts) {
-    const std::string cycle2 = play_until("hammer on S4");
-    const auto pause = cycle2.rfind("wait 5.2\n"); // after the dump of "S3"
-    ASSERT_NE(pause, std::string::npos);
-    const GameRun probe = play(cycle2);
-    ASSERT_EQ(probe.status, 0) << probe.output;
-    double reposition = -1;
-    for (const auto& e : probe.of("sound"))
-        if (e["name"] == "tsk") reposition = e["t"].get<double>(); // the last one
-    const double dumped = probe.object("S3")["t"].get<double>();
-    ASSERT_GT(reposition, dumped);
-
-    // Waits end on the first frame at or after their time; frames are 1/60 s apart.
-    const auto wait_until = [&](double after) {
-        return "wait " + std::to_string(reposition + after - dumped - 0.004) + "\n";
-    };
-    const std::string script = cycle2.substr(0, pause) + wait_until(0.45) +
-                               "press-on Hmmr\nwait 0.0166\ndump Hmmr\nrelease\n" +
-                               "wait 0.0166\n" + "wait " +
-                               std::to_string(0.5 + 1.0 / 60 - 0.45 - 2.0 / 60 - 0.004) + "\n" +
-                               "press-on Hmmr\nwait 0.0166\ndump Arrow\ndump Hmmr\n";
+    const AfterCycle2 c2;
+    const std::string script =
+        c2.script + c2.wait_until(0.45) + "press-on Hmmr\nwait 0.0166\ndump Hmmr\nrelease\n" +
+        "wait 0.0166\n" + "wait " + std::to_string(0.5 + 1.0 / 60 - 0.45 - 2.0 / 60 - 0.004) +
+        "\n" + "press-on Hmmr\nwait 0.0166\ndump Arrow\ndump Hmmr\n";
     const GameRun run = play(script);
     ASSERT_EQ(run.status, 0) << run.output;
     std::vector<double> takes;
     for (const auto& e : run.trace)
-        if (e["type"] == "log" && e["text"] == "yeshh" && e["t"].get<double>() > reposition)
-            takes.push_back(e["t"].get<double>() - reposition);
+        if (e["type"] == "log" && e["text"] == "yeshh" && e["t"].get<double>() > c2.reposition)
+            takes.push_back(e["t"].get<double>() - c2.reposition);
     ASSERT_EQ(takes.size(), 1u) << "0.45 s in it is not to be taken yet";
     EXPECT_NEAR(takes[0], 0.5 + 1.0 / 60, 1e-6);
     expect_xyz(run.object("Arrow"), "world", 3.71, 1.35, -3);
@@ -201,6 +209,23 @@ TEST(Stage2, TheHammerAcceptsAPressHalfASecondAfterHmmrReposition2Starts) {
     EXPECT_EQ(at(hammer, "scale", 0), -1) << "turned round";
     expect_xyz(hammer, "world", -2.52, -0.4, -3); // still at cycle 2's second spot
     EXPECT_TRUE(has(hammer, "Scene2Drag"));
+}
+
+// Taken before its move back has begun and dropped on "S4" at once, the hammer does its first
+// bout on the peg: the move back it was taken from does not carry it off.
+TEST(Stage2, AHammerTakenBeforeItsMoveBackStrikesWhereItIsDropped) {
+    const AfterCycle2 c2;
+    const GameRun run = play(c2.script + c2.wait_until(0.6) +
+                             "press-on Hmmr\nmove 2.41 -0.24\nwait 1.2\ndump Hmmr\nwait 1.2\n"
+                             "dump Hmmr\nrelease\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto fx = effects(run);
+    EXPECT_EQ(std::count(fx.begin(), fx.end(), "Hmr"), 5) << "cycle 3's first bout has begun";
+    for (const auto& h : dumps(run, "Hmmr")) {
+        if (h["t"].get<double>() < c2.reposition) continue;
+        expect_xyz(h, "world", 2.41, -0.24, -2);
+        EXPECT_FALSE(has(h, "Scene2Drag"));
+    }
 }
 
 // The mirrored hammer swings the other way: cycle 1 to -14.23 degrees, cycle 3 to +14.23.
