@@ -14,6 +14,7 @@ namespace {
 constexpr float kLayerHeight = 69.23095f;
 constexpr float kLayerFull = 131.4293f; // the layer grows while narrower than this
 constexpr float kFadeStep = 0.002f;
+constexpr int kRoofOverLayer = 9; // over the poured layer (8), under the spread tool (9, later)
 constexpr Vec2 kButtonArrow{3.72f, 1.4f};
 constexpr Vec2 kToolArrow{1.942f, 0.29844f};
 } // namespace
@@ -90,8 +91,10 @@ void Scene6::spread() { allow_drag<Scene6Drag>("R1", kToolArrow); }
 
 void Scene6::roofBuild() { rotate_z("R1", 60).time(4).ease(ease::linear).then(self(), "play"); }
 
+// The finished roof sets over the poured layer, which goes only once the roof is opaque: the
+// slab never looks thinner than the layer it replaces.
 void Scene6::play() {
-    hide("Layr2");
+    set_order("roof", kRoofOverLayer);
     play("cmt2");
     run(Animation2());
     run(A());
@@ -112,6 +115,7 @@ Sequence Scene6::A() {
         set_color("roof", {1, 1, 1, std::min(1.0f, color("roof").a + kFadeStep)});
         co_await wait(kFadeStep);
     }
+    hide("Layr2");
 }
 
 void Scene6::stopLast() {

@@ -178,6 +178,32 @@ TEST(Stage6, TheRoofSetsAStepOf0002AFrameAtMostFromASecondAfterTheSpread) {
     EXPECT_LE(steps, static_cast<int>((1 - start) / 0.002) + 1);
 }
 
+// From the spread to the end the slab never looks thinner than the poured layer: every frame
+// either the layer is there, with the setting roof drawn over it, or the roof is opaque.
+TEST(Stage6, TheRoofTakesOverFromTheLayerWithoutEverLookingThinner) {
+    std::string script = kUntilSpread + "press 2.3 -0.3\nglide -1.0 0.3 0.5\nrelease\nwait 3.3\n";
+    for (int f = 0; f < 600; ++f)
+        script += "dump roof\ndump Layr2\nwait 0.0166\n";
+    const GameRun run = run_game(script, {"--scene", "6"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto roofs = dumps(run, "roof"), layers = dumps(run, "Layr2");
+    ASSERT_EQ(roofs.size(), 600u);
+    ASSERT_EQ(layers.size(), 600u);
+    const double set_off = time_of(run, "particle", "cmt2");
+    for (std::size_t i = 0; i < roofs.size(); ++i) {
+        const double roof = roofs[i]["color"][3], layer = layers[i]["color"][3];
+        const double t = roofs[i]["t"];
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(layer == 1 || roof == 1) << "roof " << roof << ", layer " << layer;
+        if (t > set_off && layer == 1) {
+            EXPECT_GT(roofs[i]["order"].get<int>(), layers[i]["order"].get<int>())
+                << "the setting roof shows over the layer";
+        }
+    }
+    EXPECT_EQ(roofs.back()["color"][3], 1.0);
+    EXPECT_EQ(layers.back()["color"][3], 0.0) << "gone once the roof has set";
+}
+
 TEST(Stage6, TheButtonStartsTheMachineOnceAndSpinsInPlaceOfItsRocking) {
     // Tapped again while the machine runs and after the pour has started: nothing more.
     const GameRun run = run_game("wait 0.5\ntap 3.72 0.9\nwait 0.2\ndump btn\nwait 0.3\n"
