@@ -31,6 +31,9 @@ constexpr std::array<ArrowButton, 4> kArrows{{
 }};
 // clang-format on
 constexpr float kReach = 0.5f; // the carried roof is set when both axes are closer than this
+// Where the crane drives off to: its jib (4.3 left of it) and the hook it takes along (up to
+// 4.96, the roof being set within kReach of its place) are then past the view's right edge.
+constexpr Vec2 kCraneGone{10.7f, 1.61f};
 
 } // namespace
 
@@ -131,7 +134,7 @@ void Scene8::update() {
     play("tsk");
     for (const ArrowButton& a : kArrows)
         enable_button(a.name, false);
-    move("Crane", Vec2{9.71f, 1.61f}).time(2).then(self(), "BtnOut");
+    move("Crane", kCraneGone).time(2).then(self(), "BtnOut");
     check = false;
 }
 
@@ -155,17 +158,18 @@ void Scene8::clickDownNext() {
 
 const DragSettings Scene8Drag::kSettings{.controller = "Scene8", .depth = -3};
 
-// Every rule shares the supply spot (-0.0447, -0.72) and the arrow point on release.
+// Every rule shares the supply spot (-0.0447, -0.72) and the arrow point on release. A piece
+// waits over the ground floor's wall; its shadow lifts it off that wall until it is placed.
 
 const std::array<PlacementRule, 3> Scene8Drag::kRules = [] {
     // clang-format off
     constexpr SupplyRow rows[] = {
         {"upperW1", {3.34f, 1.06f}, {0.91f, -0.29f, 4.65f, 3.13f}, {2.93f, 1.71f, -3}, 8,
-         {fx("ts"), fx("tsk")}, "UpperW2"},
+         {fx("ts"), fx("tsk"), hide_fx("upperW1 shadow")}, "UpperW2"},
         {"upperW2", {-2.86f, 1.08f}, {-5.29f, -0.5f, -0.71f, 3.21f}, {-2.99f, 1.73f, -3}, 8,
-         {fx("ts2"), fx("tsk")}, "UpperW3"},
+         {fx("ts2"), fx("tsk"), hide_fx("upperW2 shadow")}, "UpperW3"},
         {"backWall", {-0.16f, 1.9f}, {-4.35f, 0.14f, 3.96f, 2.46f}, {-0.04f, 1.4f, 0}, 7,
-         {fx("ts3"), fx("tsk")}, "KCome"},
+         {fx("ts3"), fx("tsk"), hide_fx("backWall shadow")}, "KCome"},
     };
     // clang-format on
     return rules_from_one_supply(rows, {kSupply.x, kSupply.y, 0}, kSupplyArrow);

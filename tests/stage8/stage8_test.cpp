@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace lm::testing {
 namespace {
 
@@ -57,7 +59,7 @@ TEST(Stage8, PlayedThroughPlacesThreeWallsSetsTheRoofThenNextAsksForStage9) {
     EXPECT_EQ(run.object("Roof2")["color"], nlohmann::json::array({0, 0, 0, 0}));
     EXPECT_EQ(run.object("Roof")["color"], nlohmann::json::array({1, 1, 1, 1}));
     EXPECT_EQ(run.object("Crane3")["parent"], "Crane");
-    expect_world(run.object("Crane"), 9.71, 1.61);
+    expect_world(run.object("Crane"), 10.7, 1.61);
     const auto btn = run.object("btn");
     expect_world(btn, -8.42, -1.14);
     EXPECT_FALSE(has(btn, "ButtonEffect")) << "the start button does not rock in this stage";
@@ -74,6 +76,33 @@ TEST(Stage8, PlayedThroughPlacesThreeWallsSetsTheRoofThenNextAsksForStage9) {
     const long click = run.find("sound", "click", run.find("object", "Next"));
     ASSERT_GE(click, 0);
     EXPECT_EQ(scenes[1]["frame"], run.trace[click]["frame"]);
+}
+
+// Each wall piece waits over the ground floor's wall, lifted off it by a rim and a shadow of its
+// own, from its flight in until it is placed.
+TEST(Stage8, AWaitingWallStandsOutFromTheWallBehindItUntilItIsPlaced) {
+    std::string script;
+    std::istringstream in(play_script());
+    int taken = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("press -0.0447 -0.72", 0) == 0 && taken < 3) {
+            static const char* const pieces[] = {"upperW1", "upperW2", "backWall"};
+            script += std::string("dump ") + pieces[taken++] + " shadow\n";
+        }
+        if (line.rfind("tap-on Next", 0) == 0)
+            script += "dump upperW1 shadow\ndump upperW2 shadow\ndump backWall shadow\n";
+        script += line + "\n";
+    }
+    const GameRun run = run_game(script, {"--scene", "8"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* piece : {"upperW1", "upperW2", "backWall"}) {
+        SCOPED_TRACE(piece);
+        const auto shadow = dumps(run, std::string(piece) + " shadow");
+        ASSERT_EQ(shadow.size(), 2u); // while it waits, and at the end
+        EXPECT_EQ(shadow[0]["color"][3], 1.0) << "shown while it waits";
+        expect_world(shadow[0], -0.0447, -0.72); // with the waiting piece
+        EXPECT_EQ(shadow[1]["color"][3], 0.0) << "gone once it is placed";
+    }
 }
 
 TEST(Stage8, AWallLetGoOutsideItsZoneJumpsBackAndTheArrowReturns) {
@@ -120,6 +149,12 @@ TEST(Stage8Window, FinishedStageDrawsTheRoofOnTheUpperFloor) {
         return sdl::red_of(p) > 170 && sdl::green_of(p) < 95 && sdl::blue_of(p) < 95;
     });
     EXPECT_GT(roof, n * 3 / 4);
+    // The crane has driven off: no yellow of it is left in the view's top right corner, where
+    // its jib reached.
+    const auto [crane, m] = count_at_world(*image, 5.0, 5.6, 3.1, 3.74, 0.04, 0.04, [](auto p) {
+        return sdl::red_of(p) > 200 && sdl::green_of(p) > 140 && sdl::blue_of(p) < 110;
+    });
+    EXPECT_EQ(crane, 0) << "of " << m;
 }
 
 } // namespace
