@@ -2,6 +2,8 @@
 # Installs the Debian 12 packages that are missing (never upgrading what is there) and builds.
 #   tools/setup.sh              build everything (game, tests, benchmarks)
 #   tools/setup.sh --game-only  build only the game
+# LM_BUILD_DIR names the build folder (build/), LM_BUILD_TYPE its type (RelWithDebInfo), and
+# LM_CONFIGURE_ARGS adds CMake options when it is configured (tools/package.sh uses them).
 # One line per step; the long output of apt and the compiler goes to build/setup.log and is
 # shown only when a step fails. Used by tools/play.sh and tools/test.sh; safe to run again.
 set -euo pipefail
@@ -53,7 +55,9 @@ else
 fi
 
 echo "setup: configuring $build_dir"
-step "configuring" cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${LM_BUILD_TYPE:-RelWithDebInfo}"
+read -r -a configure_args <<<"${LM_CONFIGURE_ARGS:-}"
+step "configuring" cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${LM_BUILD_TYPE:-RelWithDebInfo}" \
+  "${configure_args[@]}"
 echo "setup: building $what"
 step "building" cmake --build "$build_dir" -j "$(nproc)" "${target[@]}"
 echo "setup: ready"

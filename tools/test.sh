@@ -2,7 +2,8 @@
 # Set up, build and run every test: the test suite (g++), a clang++ build of the whole tree,
 # the threaded ad code under ThreadSanitizer, the test suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a short fuzz run of every reader of outside input, a soak
-# check of the whole chain replayed in one process, and the web page played in a browser.
+# check of the whole chain replayed in one process, the web page played in a browser, and the
+# Debian package built, installed, played as a fresh user and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -49,6 +50,10 @@ echo "== soak: the chain replayed in one process"
 
 echo "== browser: the web page built and played in headless chromium"
 tools/web-test/run.sh
+
+echo "== package: the .deb built and checked, installed, played and removed"
+deb=$(tools/package.sh "${LM_BUILD_DIR:-build}" | tail -n 1)
+tools/package-check.sh "$deb"
 
 # Last, so that its summary closes the output.
 echo "== test suite"
