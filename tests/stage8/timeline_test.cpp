@@ -57,7 +57,8 @@ TEST(Stage8Timeline, EveryMoveOfThePlayAtItsStartMiddleAndEnd) {
              .to_y = 2.36,
              .prop = Prop::Local,
              .until = on_sound("tsk", 4)},
-            fly("the crane drives off", "Crane", on_sound("tsk", 4), 9.71, 1.61, linear, 2),
+            // Far enough that nothing of the crane stays in view (x 10.7, not 9.71).
+            fly("the crane drives off", "Crane", on_sound("tsk", 4), 10.7, 1.61, linear, 2),
             fly("\"Left\" goes", "Left", after("the crane drives off"), -8.42, -1.14,
                 easeOutElastic),
             fly("\"Up\" goes", "Up", after("the crane drives off"), -7.93, -0.53, easeOutElastic),
