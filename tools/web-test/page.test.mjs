@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { canvasLook, gameTime, nextFrame, openPage as open, playScript, startBrowser, trace } from './play.mjs';
+import { VIEW, canvasLook, gameTime, nextFrame, openPage as open, playScript, startBrowser, trace } from './play.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const site = join(repo, 'build-web');
@@ -20,7 +20,7 @@ before(async () => {
   web = await startBrowser(site);
 });
 after(async () => web?.close());
-const openPage = (query) => open(web, query);
+const openPage = (query, viewport, options) => open(web, query, viewport, options);
 
 let measured = {};
 
@@ -69,6 +69,45 @@ test('touches play stage 4 from its first fly-in to "Next", and the house stands
   measured.stage4 = frames;
   assert.deepEqual(problems, []);
   await context.close();
+});
+
+// Records every buffer source the page starts: whether it loops and how loud its buffer is.
+function watchSources() {
+  window.startedSources = [];
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    const pcm = this.buffer ? this.buffer.getChannelData(0) : [];
+    let peak = 0;
+    for (let i = 0; i < pcm.length; i += 16) peak = Math.max(peak, Math.abs(pcm[i]));
+    window.startedSources.push({ loop: this.loop, peak, state: this.context.state });
+    return start.apply(this, args);
+  };
+}
+
+test('the music plays after the first touch, however the sound came to run', async () => {
+  // A touch that makes the sound system already running, and one where it has to be resumed.
+  for (const policy of ['running', 'suspended']) {
+    const { context, page, problems, cdp } = await openPage('?trace=1', VIEW, {
+      // As on phones that count only a finger's lift: the sound stays held until resumed.
+      init: policy === 'running' ? watchSources : `(${watchSources})();
+        const Real = window.AudioContext;
+        window.AudioContext = class extends Real {
+          constructor(o) { super(o); this.held = true; }
+          get state() { return this.held ? 'suspended' : super.state; }
+          resume() { this.held = false; const p = super.resume(); p.then(() => this.dispatchEvent(new Event('statechange'))); return p; }
+        };`,
+    });
+    await page.waitForFunction(() => LM.traceLines.some((l) => JSON.parse(l).name === 'Bgs'));
+    assert.deepEqual(await page.evaluate(() => window.startedSources), [], 'nothing sounds before a touch');
+    await playScript(null, { page, cdp }, 'tap -4 3.4\nwait 0.3');
+    await page.waitForFunction(() => window.startedSources.some((s) => s.loop), null, { timeout: 5000 });
+    const music = (await page.evaluate(() => window.startedSources)).filter((s) => s.loop);
+    assert.equal(music.length, 1, `${policy}: the title's music, once`);
+    assert.ok(music[0].peak > 0.01, `${policy}: not a silent buffer`);
+    assert.equal(await page.evaluate(() => LM.audioState()), 'running', policy);
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
 });
 
 test('the store page opens in a new tab only after a three-second hold, without opener', async () => {

@@ -33,8 +33,10 @@ export async function startBrowser(site, extraArgs = []) {
 }
 
 // A page with a touch screen, collecting what goes wrong in it.
-export async function openPage({ browser, base }, query, viewport = VIEW) {
-  const context = await browser.newContext({ viewport, hasTouch: true, deviceScaleFactor: 1 });
+// `init` runs in the page before any of its scripts (to watch what the page does).
+export async function openPage({ browser, base }, query, viewport = VIEW, { scale = 1, init = null } = {}) {
+  const context = await browser.newContext({ viewport, hasTouch: true, deviceScaleFactor: scale });
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const problems = [];
   page.on('console', (m) => m.type() === 'error' && problems.push('console: ' + m.text()));

@@ -337,6 +337,7 @@
   });
   function lift(e) {
     if (e.pointerId !== pointerId) return;
+    startAudio(); // some browsers count only the lift as the player's own
     pointerId = null;
     send(2, e);
     afterGesture();
@@ -368,6 +369,7 @@
   const ARROWS = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3 };
   const held = new Set();
   window.addEventListener('keydown', function (e) {
+    startAudio();
     const k = ARROWS[e.key];
     if (k === undefined || !gameReady) return;
     e.preventDefault();
@@ -482,6 +484,7 @@
     out.attack.value = 0.003;
     out.release.value = 0.1;
     out.connect(audio.destination);
+    audio.addEventListener('statechange', startWaiting);
     return audio;
   }
 
@@ -551,14 +554,19 @@
     for (const id of Array.from(voices.keys())) LM.stopSound(id);
   }
 
-  // Browsers start sound only from a touch.
+  // Music asked for before the sound ran waits; it starts as soon as the sound runs, however
+  // that came about (made running by a touch, resumed, or back from a pause).
+  function startWaiting() {
+    if (!running()) return;
+    for (const [id, v] of voices) if (!v.source) startVoice(id, v);
+  }
+
+  // Browsers start sound only from a touch (or a key).
   function startAudio() {
     const a = audioContext();
     if (!a || paused) return;
-    if (a.state === 'running') return;
-    a.resume().then(function () {
-      for (const [id, v] of voices) if (!v.source && !paused) startVoice(id, v);
-    }, () => {});
+    if (a.state !== 'running') a.resume().then(startWaiting, () => {});
+    startWaiting();
   }
 
   // ---------------------------------------------------------------- frames and pausing
@@ -614,6 +622,7 @@
   document.addEventListener('visibilitychange', updatePause);
   portrait.addEventListener('change', updatePause);
   LM.paused = false;
+  LM.audioState = () => (audio ? audio.state : 'none');
 
   // ---------------------------------------------------------------- for tests
   // The game's clock, and where a world point or a named object is, in page (CSS) pixels.
