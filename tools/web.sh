@@ -48,40 +48,18 @@ step "configuring" emcmake cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Rel
 step "building" cmake --build "$tree" -j "${LM_JOBS:-$(nproc)}" --target little-mason-web
 
 echo "web: putting the page together in $out/"
-find "$out" -mindepth 1 -maxdepth 1 ! -name .build -exec rm -rf {} +
-cp platform/web/page/index.html platform/web/page/game.js platform/web/page/sw.js \
-  platform/web/page/manifest.webmanifest platform/web/page/icon.svg "$out/"
-cp "$tree/app/little-mason-web.js" "$tree/app/little-mason-web.wasm" "$out/"
-step "drawing the icons" rsvg-convert -w 192 -h 192 platform/web/page/icon.svg -o "$out/icon-192.png"
-step "drawing the icons" rsvg-convert -w 512 -h 512 platform/web/page/icon.svg -o "$out/icon-512.png"
-
-# The game reads its content (scenes, sprites, sounds) from one package in its file system;
-# the pictures stay SVG files that the browser draws, with their words turned into shapes.
-staged=$tree/assets
-rm -rf "$staged"
-cp -r assets "$staged"
-step "packing the content" /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py \
-  "$out/game-data.data" --preload "$staged@/assets" --exclude '*.svg' --js-output="$out/game-data.js"
-mkdir -p "$out/assets"
-(cd "$staged" && find . -name '*.svg' -exec cp --parents {} ../../assets/ \;)
-step "readying the art" /usr/bin/python3 tools/web/prepare_art.py "$out/assets"
-
-# Every file of the page, for the offline copy and the art loaded before the first frame.
-(
-  cd "$out"
-  files=$(find . -type f ! -path './.build/*' ! -name build-info.js | sed 's|^\./||' | LC_ALL=C sort)
-  version=$(echo "$files" | xargs sha256sum | sha256sum | cut -c1-16)
-  {
-    echo "// Written by tools/web.sh: this build's files, for the offline copy."
-    echo "self.LM_BUILD = {"
-    echo "  version: '$version',"
-    echo "  files: ["
-    echo "$files" | sed "s|.*|    '&',|"
-    echo "    'build-info.js',"
-    echo "  ],"
-    echo "};"
-  } >build-info.js
-)
+# The pictures stay SVG files that the browser draws, with their words turned into shapes.
+rm -rf "$tree/pictures" "$tree/icons"
+mkdir -p "$tree/pictures" "$tree/icons"
+(cd assets && find . -name '*.svg' -exec cp --parents {} "../$tree/pictures/" \;)
+step "readying the art" /usr/bin/python3 tools/web/prepare_art.py "$tree/pictures"
+for icon in icon icon-maskable; do
+  for size in 192 512; do
+    step "drawing the icons" rsvg-convert -w $size -h $size "platform/web/page/$icon.svg" \
+      -o "$tree/icons/$icon-$size.png"
+  done
+done
+step "packing the page" node tools/web/pack.mjs --tree "$tree" --page platform/web/page --assets assets --out "$out"
 
 total=$(find "$out" -type f ! -path "$out/.build/*" -print0 | xargs -0 cat | wc -c)
 zipped=$(find "$out" -type f ! -path "$out/.build/*" ! -name '*.png' -print0 | xargs -0 -n1 sh -c 'gzip -9c "$0" | wc -c' |

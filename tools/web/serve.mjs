@@ -34,24 +34,35 @@ export function resolveInside(root, urlPath) {
   return full;
 }
 
+// A file named by its content's digest never changes: kept for good. Anything else is asked
+// again each time (answered "not modified" when it is the same).
+const PINNED = /\.[0-9a-f]{12}(?:\.[a-z0-9]+$|\/)/;
+
+// server.root may be changed while it runs (a test's "new build"); server.requests lists what
+// it answered: { path, status, bytes }.
 export function startServer(dir, port = 0) {
-  const root = resolve(dir);
   const zipped = new Map(); // path -> { mtime, body }
   const server = createServer(async (req, res) => {
+    const root = server.root;
+    const path = (req.url || '/').split('?')[0];
+    const answer = (status, headers, body) => {
+      server.requests.push({ path, status, bytes: body ? body.length : 0 });
+      res.writeHead(status, headers).end(req.method === 'HEAD' ? undefined : body);
+    };
     const file = resolveInside(root, req.url || '/');
-    if (!file || (req.method !== 'GET' && req.method !== 'HEAD')) {
-      res.writeHead(file ? 405 : 404).end();
-      return;
-    }
+    if (!file || (req.method !== 'GET' && req.method !== 'HEAD')) return answer(file ? 405 : 404);
     try {
       const info = await stat(file);
       if (!info.isFile()) throw new Error('not a file');
-      let body = await readFile(file);
+      const tag = `W/"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
       const headers = {
         'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
+        'Cache-Control': PINNED.test(path) ? 'public, max-age=31536000, immutable' : 'no-cache',
+        'ETag': tag,
         'X-Content-Type-Options': 'nosniff',
       };
+      if (req.headers['if-none-match'] === tag) return answer(304, headers);
+      let body = await readFile(file);
       if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && extname(file) !== '.png') {
         let z = zipped.get(file);
         if (!z || z.mtime !== info.mtimeMs) {
@@ -63,12 +74,13 @@ export function startServer(dir, port = 0) {
         headers['Vary'] = 'Accept-Encoding';
       }
       headers['Content-Length'] = body.length;
-      res.writeHead(200, headers);
-      res.end(req.method === 'HEAD' ? undefined : body);
+      answer(200, headers, body);
     } catch {
-      res.writeHead(404).end();
+      answer(404);
     }
   });
+  server.root = resolve(dir);
+  server.requests = [];
   return new Promise((ok, fail) => {
     server.once('error', fail);
     server.listen(port, '127.0.0.1', () => ok(server));
