@@ -4,7 +4,8 @@
 //   node --test tools/web-test/        (tools/web-test/run.sh sets everything up)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { pack } from '../web/pack.mjs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { VIEW, canvasLook, gameTime, nextFrame, openPage as open, playScript, startBrowser, trace } from './play.mjs';
@@ -22,8 +23,6 @@ before(async () => {
 after(async () => web?.close());
 const openPage = (query, viewport, options) => open(web, query, viewport, options);
 
-let measured = {};
-
 test('the title comes up with no console error, drawn from the art', async () => {
   const { context, page, problems } = await openPage('?trace=1');
   await page.waitForFunction(() => LM.frames > 30, null, { timeout: 60000 });
@@ -36,7 +35,6 @@ test('the title comes up with no console error, drawn from the art', async () =>
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('game')).touchAction), 'none');
   assert.ok(await page.evaluate(() => !!document.querySelector('link[rel=manifest]')));
   await page.screenshot({ path: join(shots, 'title.png') });
-  measured.firstFrameMs = await page.evaluate(() => LM.firstFrameMs);
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -65,8 +63,6 @@ test('touches play stage 4 from its first fly-in to "Next", and the house stands
   assert.deepEqual(events.filter((e) => e.type === 'fault'), []);
   assert.ok(look.variance > 200, 'not blank');
   assert.ok(look.brickShare > 0.15, 'a brick house fills the middle of the view');
-  const frames = await page.evaluate(() => ({ work: LM.frameWorkMs, gap: LM.frameGapMs }));
-  measured.stage4 = frames;
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -108,6 +104,124 @@ test('the music plays after the first touch, however the sound came to run', asy
     assert.deepEqual(problems, []);
     await context.close();
   }
+});
+
+test('a page that cannot start says so and offers to try again', async () => {
+  const never = () => new Promise(() => {});
+  const cases = [
+    ['the wasm blocked', /little-mason-web\.[0-9a-f]+\.wasm$/, (r) => r.abort('blockedbyclient')],
+    ['the wasm refused', /little-mason-web\.[0-9a-f]+\.wasm$/,
+      (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: 'not a program' })],
+    ['the content missing', /game-data\.[0-9a-f]+\.data$/, (r) => r.fulfill({ status: 404 })],
+    ['the game\'s script missing', /little-mason-web\.[0-9a-f]+\.js$/, (r) => r.fulfill({ status: 404 })],
+    ['a picture of the first scene missing', /assets\/art\/title\/[^/]+$/, (r) => r.fulfill({ status: 404 })],
+    ['nothing arriving', /little-mason-web\.[0-9a-f]+\.wasm$/, never],
+  ];
+  for (const [what, url, answer] of cases) {
+    const { context, page } = await openPage('?trace=1', VIEW, {
+      started: false,
+      setup: async (page) => {
+        if (answer === never) await page.clock.install();
+        await page.route(url, answer);
+      },
+    });
+    if (answer === never) await page.clock.runFor(25000);
+    await page.waitForFunction(() => LM.ended, null, { timeout: 10000 }).catch(() => {});
+    const card = await page.evaluate(() => ({
+      ended: LM.ended,
+      shown: getComputedStyle(document.getElementById('ended')).display !== 'none',
+      loading: getComputedStyle(document.getElementById('loading')).display !== 'none',
+      text: document.getElementById('ended-text').textContent,
+      button: document.getElementById('again').textContent,
+      frames: LM.frames,
+    }));
+    assert.deepEqual(card, { ended: 'broken', shown: true, loading: false, text: 'The game could not start.',
+      button: 'Try again', frames: 0 }, what);
+    if (what === 'the wasm blocked') {
+      await page.screenshot({ path: join(shots, 'could-not-start.png') });
+      // The network is back: trying again starts the game, at the same address.
+      await page.unroute(url);
+      await page.click('#again');
+      await page.waitForFunction(() => window.LM && LM.frames > 5, null, { timeout: 60000 });
+      assert.equal(new URL(page.url()).search, '?trace=1');
+    }
+    await context.close();
+  }
+});
+
+// The places a finger goes through on phones, where the canvas has 2 or 3 device pixels to a
+// CSS pixel: a touch must land where the picture shows it, and a lift must let go.
+const PHONES = [[{ width: 844, height: 390 }, 3], [{ width: 915, height: 412 }, 2]];
+const near = (p, x, y) => p && Math.abs(p.x - x) < 0.05 && Math.abs(p.y - y) < 0.05;
+
+test('on phones, a part let go off its place goes back, and is placed where it belongs', async () => {
+  for (const [viewport, scale] of PHONES) {
+    const what = `${viewport.width}x${viewport.height} at ${scale}x`;
+    const s = await openPage('?scene=4&trace=1', viewport, { scale });
+    const wall = () => s.page.evaluate(() => LM.objectWorld('wall'));
+    assert.equal(await s.page.evaluate(() => document.getElementById('game').width), viewport.width * scale, what);
+    // Beside the picture (and under a notch) one colour: the page's is the game's bars'.
+    const bars = await s.page.evaluate(() => {
+      const c = document.getElementById('game'), g = document.createElement('canvas');
+      g.width = g.height = 1;
+      g.getContext('2d').drawImage(c, 1, c.height / 2, 1, 1, 0, 0, 1, 1);
+      const [r, gr, b] = g.getContext('2d').getImageData(0, 0, 1, 1).data;
+      return [`rgb(${r}, ${gr}, ${b})`, getComputedStyle(document.body).backgroundColor];
+    });
+    assert.equal(bars[1], bars[0], `${what}: the page's colour beside the canvas`);
+    await playScript(null, s, 'wait 1.2\npress 0.1223 0.8\nglide 3 2.6 0.4');
+    assert.ok(near(await wall(), 3, 2.6), `${what}: the wall follows the finger`);
+    await playScript(null, s, 'release\nwait 1');
+    assert.ok(near(await wall(), 0.1223, 0.8), `${what}: let go in the sky, the wall goes back`);
+    await playScript(null, s, 'press 0.1223 0.8\nglide 0 -1 0.4\nrelease\nwait 0.5');
+    const events = await trace(s.page);
+    assert.equal(events.filter((e) => e.type === 'log' && e.text === 'yeshh').length, 2, `${what}: taken twice`);
+    assert.ok(events.some((e) => e.type === 'particle' && e.name === 'ts'), `${what}: placed`);
+    assert.deepEqual(s.problems, []);
+    await s.context.close();
+  }
+});
+
+test('on phones, a held arrow button steers the crane until the finger lifts', async () => {
+  for (const [viewport, scale] of PHONES) {
+    const what = `${viewport.width}x${viewport.height} at ${scale}x`;
+    const s = await openPage('?scene=7&trace=1', viewport, { scale });
+    const roofX = () => s.page.evaluate(() => LM.objectWorld('roof').x);
+    await playScript(null, s, 'wait 1.1\ntap 3.09 -1.155\nwait 2.2');
+    const before = await roofX();
+    await playScript(null, s, 'press -3.32 -1.14\nwait 0.6');
+    const held = await roofX();
+    assert.ok(held < before - 1, `${what}: "Left" held moves the roof left (${before} -> ${held})`);
+    await playScript(null, s, 'release');
+    const let_go = await roofX();
+    await playScript(null, s, 'wait 0.5');
+    assert.equal(await roofX(), let_go, `${what}: let go, the roof stops`);
+    assert.deepEqual(s.problems, []);
+    await s.context.close();
+  }
+});
+
+test('in a browser tab the first touch asks for full screen, once, and leaving the game leaves it', async () => {
+  const { context, page, problems, cdp } = await openPage('?trace=1');
+  const full = () => page.evaluate(() => !!document.fullscreenElement);
+  assert.equal(await full(), false);
+  await playScript(null, { page, cdp }, 'wait 0.5\ntap -4 3.4\nwait 0.2');
+  assert.equal(await full(), true, 'the first touch');
+  await page.evaluate(() => document.exitFullscreen());
+  await playScript(null, { page, cdp }, 'tap -4 3.4\nwait 0.2');
+  assert.equal(await full(), false, 'left on purpose: not asked again');
+  await page.evaluate(() => document.documentElement.requestFullscreen());
+  // The back key on the title, and "yes" in its dialog.
+  await page.keyboard.press('Escape');
+  await playScript(null, { page, cdp }, 'wait 1');
+  const yes = await page.evaluate(() => LM.objectClient('yes'));
+  for (const type of ['touchStart', 'touchEnd'])
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ ...yes, id: 1 }] });
+  await page.waitForFunction(() => LM.ended);
+  assert.equal(await page.evaluate(() => LM.ended), 'quit');
+  assert.equal(await full(), false, 'the game left');
+  assert.deepEqual(problems, []);
+  await context.close();
 });
 
 test('the store page opens in a new tab only after a three-second hold, without opener', async () => {
@@ -154,18 +268,66 @@ test('stored preferences come from the page\'s local storage, read only', async 
   await context.close();
 });
 
-test('once opened, the page plays with no network', async () => {
-  const { context, page, problems } = await openPage('?trace=1');
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => !!navigator.serviceWorker.controller || LM.frames > 0);
-  await context.setOffline(true);
-  problems.length = 0;
-  await page.reload();
-  await page.waitForFunction(() => window.LM && LM.frames > 10, null, { timeout: 60000 });
-  assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'served from the offline copy');
-  assert.ok((await canvasLook(page)).variance > 200);
-  assert.deepEqual(problems, []);
-  await context.close();
+// Evaluates `fn` in the page, again after a navigation has cut it short.
+async function settled(page, fn, arg) {
+  for (let i = 0; i < 600; ++i) {
+    try {
+      const v = await page.evaluate(fn, arg);
+      if (v) return v;
+    } catch { /* the page is being replaced */ }
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
+  throw new Error('never came: ' + fn);
+}
+
+test('the offline copy: each file fetched once, then a new build reaches a returning visitor, offline too', async () => {
+  const server = web.server;
+  const bodies = () => server.requests.filter((r) => r.status === 200 && r.path !== '/sw.js').map((r) => r.path);
+  const twice = (list) => list.filter((p, i) => list.indexOf(p) !== i);
+  // A first visit: the copy is filled from what the page loaded, not fetched again. (Opened
+  // at another address, ?scene=4, the page itself is fetched again for the copy.)
+  server.requests.length = 0;
+  const { context, page, problems } = await openPage('');
+  await settled(page, () => !!navigator.serviceWorker.controller);
+  const first = bodies();
+  assert.deepEqual(twice(first), [], 'no file sent twice on a first visit');
+  const built = JSON.parse(readFileSync(join(site, 'sw.js'), 'utf8').match(/self\.BUILD = (\{.*\});/)[1]);
+  const kept = await page.evaluate((v) => caches.open('little-mason-' + v).then((c) => c.keys()).then((k) => k.length), built.version);
+  assert.equal(kept, Object.keys(built.files).length, 'every file of the build kept');
+
+  // The same build again but for one picture: only what changed is fetched.
+  const rebuilt = join(shots, 'rebuilt');
+  const tree = join(rebuilt, 'tree');
+  rmSync(rebuilt, { recursive: true, force: true });
+  for (const part of ['app', 'pictures', 'icons']) cpSync(join(site, '.build', part), join(tree, part), { recursive: true });
+  const changed = 'art/title/logo.svg';
+  writeFileSync(join(tree, 'pictures', changed), readFileSync(join(tree, 'pictures', changed), 'utf8').replace(/#[0-9A-Fa-f]{6}/, '#123456'));
+  const next = pack({ tree, page: join(repo, 'platform/web/page'), assets: join(repo, 'assets'), out: join(rebuilt, 'site') });
+  assert.notEqual(next.art[changed], built.files[next.art[changed]] && next.art[changed]);
+  try {
+    server.root = join(rebuilt, 'site');
+    server.requests.length = 0;
+    await page.reload();
+    // The old copy starts; the new one is filled beside it and, the game untouched, takes over.
+    await settled(page, (url) => window.LM && LM.build && LM.build.art['art/title/logo.svg'] === url && LM.frames > 5, next.art[changed]);
+    const fetched = bodies().map((p) => p.slice(1));
+    assert.deepEqual(twice(fetched), [], 'no file sent twice for the new build');
+    const again = fetched.filter((p) => p && built.files[p]);
+    assert.deepEqual(again, [], 'files the old copy had are not fetched again');
+    assert.ok(fetched.includes(next.art[changed]), 'the changed picture was fetched');
+
+    await context.setOffline(true);
+    problems.length = 0;
+    await page.reload();
+    await page.waitForFunction(() => window.LM && LM.frames > 10, null, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => LM.build.art['art/title/logo.svg']), next.art[changed], 'offline: the new build');
+    assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'served from the offline copy');
+    assert.ok((await canvasLook(page)).variance > 200);
+    assert.deepEqual(problems, []);
+  } finally {
+    server.root = site;
+    await context.close();
+  }
 });
 
 test('hidden, the game stops: no game time passes until it is shown again', async () => {
@@ -207,21 +369,4 @@ test('held in portrait, the page asks to turn the device and the game waits', as
   assert.equal(await shown('stage'), true);
   assert.deepEqual(problems, []);
   await context.close();
-});
-
-test('frame times are reported', () => {
-  // Measured and printed, never asserted: speed depends on the machine.
-  const s = measured.stage4;
-  if (!s) return;
-  const sorted = (a) => [...a].sort((x, y) => x - y);
-  const pct = (a, p) => a[Math.min(a.length - 1, Math.floor(a.length * p))];
-  const work = sorted(s.work), gap = sorted(s.gap);
-  const report = {
-    first_frame_ms: Math.round(measured.firstFrameMs),
-    stage4_frames: work.length,
-    frame_work_ms: { median: +pct(work, 0.5).toFixed(2), p95: +pct(work, 0.95).toFixed(2), max: +work[work.length - 1].toFixed(2) },
-    frame_gap_ms: { median: +pct(gap, 0.5).toFixed(2), p95: +pct(gap, 0.95).toFixed(2) },
-  };
-  writeFileSync(join(shots, 'frame-times.json'), JSON.stringify(report, null, 2));
-  console.log('web page: ' + JSON.stringify(report));
 });

@@ -33,8 +33,11 @@ export async function startBrowser(site, extraArgs = []) {
 }
 
 // A page with a touch screen, collecting what goes wrong in it.
-// `init` runs in the page before any of its scripts (to watch what the page does).
-export async function openPage({ browser, base }, query, viewport = VIEW, { scale = 1, init = null } = {}) {
+// Options: `scale`, the device pixel ratio; `init`, run in the page before any of its scripts
+// (to watch what the page does); `setup(page)`, before the page is opened (routes, a clock);
+// `started: false` opens it without waiting for the game's first frame.
+export async function openPage({ browser, base }, query, viewport = VIEW,
+  { scale = 1, init = null, setup = null, started = true } = {}) {
   const context = await browser.newContext({ viewport, hasTouch: true, deviceScaleFactor: scale });
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
@@ -42,8 +45,10 @@ export async function openPage({ browser, base }, query, viewport = VIEW, { scal
   page.on('console', (m) => m.type() === 'error' && problems.push('console: ' + m.text()));
   page.on('pageerror', (e) => problems.push('page error: ' + e.message));
   page.on('requestfailed', (r) => problems.push('request failed: ' + r.url()));
+  if (setup) await setup(page);
   await page.goto(base + query);
-  if (viewport.height > viewport.width) await page.waitForFunction(() => window.LM && LM.paused, null, { timeout: 60000 });
+  if (!started) await page.waitForFunction(() => !!window.LM, null, { timeout: 60000 });
+  else if (viewport.height > viewport.width) await page.waitForFunction(() => window.LM && LM.paused, null, { timeout: 60000 });
   else await page.waitForFunction(() => window.LM && LM.frames > 0, null, { timeout: 60000 });
   const cdp = await context.newCDPSession(page);
   return { context, page, problems, cdp };
