@@ -7,35 +7,26 @@ namespace lm::app {
 Overlays::Overlays(Engine& engine, game::AdRuntime& ads)
     : engine_(engine), ads_(ads), check_(engine.platform().open_url) {
     engine_.platform().open_url = [this](const std::string& url) { check_.request(url); };
+    engine_.pointer_claim = [this](Engine::PointerPhase phase, Vec2 world) {
+        return take(phase, world);
+    };
 }
 
-Overlays::~Overlays() { engine_.platform().open_url = nullptr; }
+Overlays::~Overlays() {
+    engine_.platform().open_url = nullptr;
+    engine_.pointer_claim = nullptr;
+}
 
-bool Overlays::take(Phase phase, Vec2 world) {
+bool Overlays::take(Engine::PointerPhase phase, Vec2 world) {
     const Camera& c = engine_.camera();
     const ViewCamera view{c.center.x, c.center.y, c.half_height, c.aspect};
+    using P = Engine::PointerPhase;
     using CP = game::GrownUpCheck::Phase;
     using AP = game::AdTouchRouter::Phase;
-    const CP cp = phase == Phase::Down ? CP::Down : phase == Phase::Up ? CP::Up : CP::Move;
-    const AP ap = phase == Phase::Down ? AP::Down : phase == Phase::Up ? AP::Up : AP::Move;
+    const CP cp = phase == P::Down ? CP::Down : phase == P::Up ? CP::Up : CP::Move;
+    const AP ap = phase == P::Down ? AP::Down : phase == P::Up ? AP::Up : AP::Move;
     return check_.route(cp, world, view, engine_.time()) ||
            ad_touches_.route(ap, world, view, ads_.offline());
-}
-
-void Overlays::pointer(Phase phase, Vec2 world) {
-    if (take(phase, world)) return;
-    switch (phase) {
-    case Phase::Down:
-        engine_.pointer_down(world);
-        break;
-    case Phase::Move:
-        engine_.pointer_move(world);
-        break;
-    case Phase::Up:
-        engine_.pointer_move(world);
-        engine_.pointer_up();
-        break;
-    }
 }
 
 void Overlays::back() {

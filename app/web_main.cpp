@@ -109,15 +109,26 @@ class WebGame {
         web::draw(canvas_, art_);
     }
 
-    void pointer(web::PointerPhase phase, float px, float py) {
+    void pointer(web::PointerPhase phase, float px, float py, int id) {
         if (over_ || canvas_w_ <= 0 || canvas_h_ <= 0) return;
-        const Vec2 world =
-            web::canvas_to_world(session_.engine().camera(), canvas_w_, canvas_h_, px, py);
-        using P = Overlays::Phase;
-        overlays_->pointer(phase == web::PointerPhase::Down ? P::Down
-                           : phase == web::PointerPhase::Up ? P::Up
-                                                            : P::Move,
-                           world);
+        Engine& engine = session_.engine();
+        const Vec2 world = web::canvas_to_world(engine.camera(), canvas_w_, canvas_h_, px, py);
+        switch (phase) {
+        case web::PointerPhase::Down:
+            engine.pointer_down(world, id);
+            break;
+        case web::PointerPhase::Move:
+            engine.pointer_move(world, id);
+            break;
+        case web::PointerPhase::Up:
+            engine.pointer_move(world, id);
+            engine.pointer_up(id);
+            break;
+        }
+    }
+
+    void input_lost() {
+        if (!over_) session_.engine().input_lost();
     }
 
     void back() {
@@ -178,7 +189,9 @@ int main() {
     }
     web::serve_page({
         .frame = [](double dt, int w, int h) { game->frame(dt, w, h); },
-        .pointer = [](web::PointerPhase ph, float x, float y) { game->pointer(ph, x, y); },
+        .pointer = [](web::PointerPhase ph, float x, float y,
+                      int id) { game->pointer(ph, x, y, id); },
+        .input_lost = [] { game->input_lost(); },
         .back = [] { game->back(); },
         .key = [](const char* name, bool down) { game->key(name, down); },
         .time = [] { return game->time(); },

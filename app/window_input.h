@@ -1,31 +1,26 @@
 #pragma once
 // One frame of the window's pointer events and named keys handed to the engine: pointer events
-// (view coordinates turned into world ones) unless `taken` claims them for something drawn over
-// the game (a shown ad), then the keys. The back key is the window's own business.
+// (view coordinates turned into world ones, each with its pointer's id; the engine picks the one
+// finger it follows and ignores the bars), then the keys, then a lost focus. What is drawn over
+// the game hears the finger through the engine. The back key is the window's own business.
 #include "engine/engine.h"
 #include "platform/sdl/input.h"
 
-#include <functional>
-
 namespace lm::app {
 
-using PointerTaken = std::function<bool(sdl::PointerEvent::Type, Vec2 world)>;
-
-inline void deliver_input(Engine& engine, const sdl::InputFrame& in,
-                          const PointerTaken& taken = {}) {
+inline void deliver_input(Engine& engine, const sdl::InputFrame& in) {
     for (const auto& p : in.pointer) {
         const Vec2 w = engine.camera().view_to_world(p.u, p.v);
-        if (taken && taken(p.type, w)) continue;
         switch (p.type) {
         case sdl::PointerEvent::Type::Down:
-            engine.pointer_down(w);
+            engine.pointer_down(w, p.id);
             break;
         case sdl::PointerEvent::Type::Move:
-            engine.pointer_move(w);
+            engine.pointer_move(w, p.id);
             break;
         case sdl::PointerEvent::Type::Up:
-            engine.pointer_move(w);
-            engine.pointer_up();
+            engine.pointer_move(w, p.id);
+            engine.pointer_up(p.id);
             break;
         }
     }
@@ -35,6 +30,7 @@ inline void deliver_input(Engine& engine, const sdl::InputFrame& in,
         else
             engine.key_up(k.name);
     }
+    if (in.focus_lost) engine.input_lost();
 }
 
 } // namespace lm::app

@@ -149,9 +149,7 @@ class Screen {
         const sdl::ViewRect shown =
             sdl::letterbox(window_.pixel_width(), window_.pixel_height(), c.aspect);
         engine.set_screen_size({static_cast<float>(shown.w), static_cast<float>(shown.h)});
-        deliver_input(engine, in, [&](sdl::PointerEvent::Type type, Vec2 w) {
-            return overlays_.take(phase(type), w);
-        });
+        deliver_input(engine, in);
         if (in.back_released) overlays_.back();
         overlays_.update();
         screenshot_wanted_ = screenshot_wanted_ || in.screenshot_requested;
@@ -184,12 +182,6 @@ class Screen {
     }
 
   private:
-    static Overlays::Phase phase(sdl::PointerEvent::Type t) {
-        using P = Overlays::Phase;
-        using T = sdl::PointerEvent::Type;
-        return t == T::Down ? P::Down : t == T::Up ? P::Up : P::Move;
-    }
-
     sdl::Window& window_;
     sdl::Mixer& mixer_;
     Overlays& overlays_;

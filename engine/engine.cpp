@@ -245,13 +245,43 @@ std::vector<Component*> live_components(const GameObject& obj) {
 }
 } // namespace
 
-void Engine::pointer_down(Vec2 world) {
-    pointer_queue_.push_back({PointerEvent::Kind::Down, world});
+// Which finger the game follows is settled as the backend hands each event over, so that what
+// is drawn over the scene hears the same one finger as the scene.
+void Engine::pointer_down(Vec2 world, PointerId id) {
+    if (finger_ || !camera_.sees(world)) return;
+    finger_ = id;
+    finger_at_ = world;
+    queue_pointer(PointerPhase::Down, world);
 }
-void Engine::pointer_move(Vec2 world) {
-    pointer_queue_.push_back({PointerEvent::Kind::Move, world});
+
+void Engine::pointer_move(Vec2 world, PointerId id) {
+    if (!finger_ || *finger_ != id) return; // a mouse passing over the picture touches nothing
+    finger_at_ = world;
+    queue_pointer(PointerPhase::Move, world);
 }
-void Engine::pointer_up() { pointer_queue_.push_back({PointerEvent::Kind::Up, pointer_}); }
+
+void Engine::pointer_up(PointerId id) {
+    if (!finger_ || *finger_ != id) return;
+    finger_.reset();
+    queue_pointer(PointerPhase::Up, finger_at_);
+}
+
+void Engine::input_lost() {
+    if (finger_) {
+        finger_.reset();
+        queue_pointer(PointerPhase::Up, finger_at_);
+    }
+    key_queue_.push_back({KeyEvent::Kind::Lost, {}});
+}
+
+void Engine::queue_pointer(PointerPhase phase, Vec2 at) {
+    if (pointer_claim && pointer_claim(phase, at)) return;
+    using K = PointerEvent::Kind;
+    const K kind = phase == PointerPhase::Down ? K::Down
+                   : phase == PointerPhase::Up ? K::Up
+                                               : K::Move;
+    pointer_queue_.push_back({kind, at});
+}
 
 GameObject* Engine::pick(Vec2 at) const {
     GameObject* best = nullptr;
@@ -327,8 +357,12 @@ void Engine::drag(GameObject& obj) {
         if (!c->removed()) guard("drag of \"" + obj.name() + "\"", [c] { c->on_pointer_drag(); });
 }
 
-void Engine::key_down(std::string_view key) { key_queue_.push_back({true, std::string(key)}); }
-void Engine::key_up(std::string_view key) { key_queue_.push_back({false, std::string(key)}); }
+void Engine::key_down(std::string_view key) {
+    key_queue_.push_back({KeyEvent::Kind::Down, std::string(key)});
+}
+void Engine::key_up(std::string_view key) {
+    key_queue_.push_back({KeyEvent::Kind::Up, std::string(key)});
+}
 
 bool Engine::holds_touch_button() const {
     if (key_button_ && world_.by_id(key_button_)) return true;
@@ -340,9 +374,9 @@ void Engine::run_keys() {
     std::vector<KeyEvent> events;
     events.swap(key_queue_);
     for (const KeyEvent& e : events) {
-        if (e.key.empty()) continue;
-        if (!e.down) {
-            if (e.key != key_held_) continue;
+        if (e.kind != KeyEvent::Kind::Lost && e.key.empty()) continue;
+        if (e.kind != KeyEvent::Kind::Down) {
+            if (key_held_.empty() || (e.kind == KeyEvent::Kind::Up && e.key != key_held_)) continue;
             GameObject* obj = world_.by_id(key_button_);
             key_held_.clear();
             key_button_ = 0;

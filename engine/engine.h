@@ -111,9 +111,25 @@ class Engine {
     void run(Component& owner, Sequence seq);
 
     // --- input ---
-    void pointer_down(Vec2 world);
-    void pointer_move(Vec2 world);
-    void pointer_up();
+    // The game follows one finger, as a child's hand on a phone gives it: the first press at a
+    // point the camera sees, until that finger lifts. Meanwhile the presses of other fingers
+    // (or of the mouse) are ignored with all their moves and their release, and so is a press
+    // off the view (on the bars beside the picture), which presses nothing. A held finger that
+    // slides off the view stays held and its release still counts. `id` tells the pointers
+    // apart: a backend gives each touch and the mouse its own number.
+    using PointerId = std::int64_t;
+    enum class PointerPhase { Down, Move, Up };
+    void pointer_down(Vec2 world, PointerId id = 0);
+    void pointer_move(Vec2 world, PointerId id = 0);
+    void pointer_up(PointerId id = 0);
+    // The window or page lost the pointer and the keyboard (sent to the background, another
+    // window in front): the held finger lifts where it was and a key holding a touch button
+    // lets go, since their own releases will not come (if they come, they are ignored).
+    void input_lost();
+    // Something drawn over the scene (an advert, the grown-up check) may take the finger's
+    // events before the scene sees them: true keeps the event from the scene. It hears the one
+    // finger only, at the moment the backend hands the event over.
+    std::function<bool(PointerPhase, Vec2 world)> pointer_claim;
     void back_key_released() { back_queued_ = true; }
     // A key by name ("left", "up" ...) pressed or released: it presses and releases the touch
     // button bound to it, when that button stands in the view (as a finger would need it to).
@@ -205,11 +221,16 @@ class Engine {
         Vec2 at;
     };
     std::vector<PointerEvent> pointer_queue_;
+    void queue_pointer(PointerPhase phase, Vec2 at);
+    // The one finger as the backend's events have it so far (the frame's input phase catches
+    // up with them later), and where it was last.
+    std::optional<PointerId> finger_;
+    Vec2 finger_at_;
     Vec2 pointer_;
     bool pointer_down_ = false;
     ObjectId held_ = 0;
     struct KeyEvent {
-        bool down;
+        enum class Kind { Down, Up, Lost } kind;
         std::string key;
     };
     std::vector<KeyEvent> key_queue_;

@@ -52,39 +52,17 @@ PixelPoint InputTranslator::touch_pixels(float x, float y) const {
     return {x * static_cast<float>(geometry_.pixel_w), y * static_cast<float>(geometry_.pixel_h)};
 }
 
-void InputTranslator::press(Source source, float px, float py, InputFrame& frame) {
-    if (source_ != Source::None) return; // one pointer: a second hand is ignored until it lifts
-    source_ = source;
-    last_ = to_view_uv(geometry_.view, px, py);
-    frame.pointer.push_back({PointerEvent::Type::Down, last_.u, last_.v});
+void InputTranslator::pointer(PointerEvent::Type type, std::int64_t id, float px, float py,
+                              InputFrame& frame) const {
+    const ViewPoint at = to_view_uv(geometry_.view, px, py);
+    frame.pointer.push_back({type, at.u, at.v, id});
 }
 
-void InputTranslator::move(Source source, float px, float py, InputFrame& frame) {
-    if (source_ != source) return;
-    last_ = to_view_uv(geometry_.view, px, py);
-    frame.pointer.push_back({PointerEvent::Type::Move, last_.u, last_.v});
-}
-
-void InputTranslator::release(Source source, float px, float py, InputFrame& frame) {
-    if (source_ != source) return;
-    source_ = Source::None;
-    last_ = to_view_uv(geometry_.view, px, py);
-    frame.pointer.push_back({PointerEvent::Type::Up, last_.u, last_.v});
-}
-
-void InputTranslator::key(const SDL_KeyboardEvent& key, InputFrame& frame) {
+void InputTranslator::key(const SDL_KeyboardEvent& key, InputFrame& frame) const {
     const bool released = key.type == SDL_KEYUP;
     if (!released && key.repeat) return;
-    for (const NamedKey& k : kNamedKeys) {
-        if (k.scancode != key.keysym.scancode) continue;
-        const auto held = std::find(keys_down_.begin(), keys_down_.end(), k.name);
-        if (released == (held == keys_down_.end())) continue; // a release with no press, or twice
-        if (released)
-            keys_down_.erase(held);
-        else
-            keys_down_.push_back(k.name);
-        frame.keys.push_back({!released, k.name});
-    }
+    for (const NamedKey& k : kNamedKeys)
+        if (k.scancode == key.keysym.scancode) frame.keys.push_back({!released, k.name});
     for (const KeyBinding& b : kKeys) {
         if (b.scancode != key.keysym.scancode || b.on_release != released) continue;
         if (b.action == KeyAction::Back) frame.back_released = true;
@@ -99,57 +77,38 @@ void InputTranslator::handle(const SDL_Event& e, InputFrame& frame) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) frame.quit = true;
-        // A press cut short (the app sent to the background) still ends, where it was.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && source_ != Source::None) {
-            source_ = Source::None;
-            frame.pointer.push_back({PointerEvent::Type::Up, last_.u, last_.v});
-        }
-        // Keys held when the window lost focus never report their release: let them go now.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            for (const char* name : keys_down_)
-                frame.keys.push_back({false, name});
-            keys_down_.clear();
-        }
+        // The app sent to the background: what is held now will never report its release.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) frame.focus_lost = true;
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         key(e.key, frame);
         break;
     case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
         if (real_left_button(e.button)) {
             const PixelPoint p = mouse_pixels(e.button.x, e.button.y);
-            press(Source::Mouse, p.x, p.y, frame);
+            pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down
+                                                  : PointerEvent::Type::Up,
+                    kMouse, p.x, p.y, frame);
         }
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
             const PixelPoint p = mouse_pixels(e.motion.x, e.motion.y);
-            move(Source::Mouse, p.x, p.y, frame);
-        }
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (real_left_button(e.button)) {
-            const PixelPoint p = mouse_pixels(e.button.x, e.button.y);
-            release(Source::Mouse, p.x, p.y, frame);
+            pointer(PointerEvent::Type::Move, kMouse, p.x, p.y, frame);
         }
         break;
     case SDL_FINGERDOWN:
-        if (source_ == Source::None) {
-            finger_ = e.tfinger.fingerId;
-            const PixelPoint p = touch_pixels(e.tfinger.x, e.tfinger.y);
-            press(Source::Finger, p.x, p.y, frame);
-        }
-        break;
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        if (e.tfinger.fingerId == finger_) {
-            const PixelPoint p = touch_pixels(e.tfinger.x, e.tfinger.y);
-            if (e.type == SDL_FINGERUP)
-                release(Source::Finger, p.x, p.y, frame);
-            else
-                move(Source::Finger, p.x, p.y, frame);
-        }
+    case SDL_FINGERUP: {
+        const PixelPoint p = touch_pixels(e.tfinger.x, e.tfinger.y);
+        const PointerEvent::Type type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
+                                        : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
+                                                                 : PointerEvent::Type::Move;
+        pointer(type, e.tfinger.fingerId, p.x, p.y, frame);
         break;
+    }
     default:
         break;
     }

@@ -1,9 +1,12 @@
 #pragma once
-// SDL events turned into what the game reacts to: one pointer (left mouse button or a single
-// finger, whichever touched first) in view coordinates, and a few keys. The arrow keys come
-// through by name ("left", "right", "up", "down"), pressed and released, so a scene can bind
-// them to its touch buttons.
+// SDL events turned into what the game reacts to: every pointer (the left mouse button and
+// each finger, told apart by `id`) in view coordinates, and a few keys. Which pointer the game
+// follows is the engine's rule, not this translator's. The arrow keys come through by name
+// ("left", "right", "up", "down"), pressed and released, so a scene can bind them to its touch
+// buttons.
 #include <SDL.h>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/sdl/letterbox.h"
@@ -12,8 +15,12 @@ namespace lm::sdl {
 
 struct PointerEvent {
     enum class Type { Down, Move, Up } type;
-    float u, v; // 0..1 across the letterboxed view, v downwards; outside 0..1 on the bars
+    float u, v;      // 0..1 across the letterboxed view, v downwards; outside 0..1 on the bars
+    std::int64_t id; // the finger's own number, or kMouse
 };
+
+// The mouse's pointer id: the lowest number, which no finger is given.
+inline constexpr std::int64_t kMouse = std::numeric_limits<std::int64_t>::min();
 
 struct KeyEvent {
     bool down;
@@ -24,6 +31,7 @@ struct InputFrame {
     std::vector<PointerEvent> pointer;
     std::vector<KeyEvent> keys;
     bool back_released = false;
+    bool focus_lost = false; // held keys and pointers will not report their release
     bool quit = false;
     bool screenshot_requested = false;
 };
@@ -40,23 +48,15 @@ class InputTranslator {
   public:
     void set_geometry(const InputGeometry& geometry) { geometry_ = geometry; }
     void handle(const SDL_Event& event, InputFrame& frame);
-    bool pointer_down() const { return source_ != Source::None; }
 
   private:
-    enum class Source { None, Mouse, Finger };
-
-    void press(Source source, float px, float py, InputFrame& frame);
-    void move(Source source, float px, float py, InputFrame& frame);
-    void release(Source source, float px, float py, InputFrame& frame);
-    void key(const SDL_KeyboardEvent& key, InputFrame& frame);
+    void pointer(PointerEvent::Type type, std::int64_t id, float px, float py,
+                 InputFrame& frame) const;
+    void key(const SDL_KeyboardEvent& key, InputFrame& frame) const;
     PixelPoint mouse_pixels(int x, int y) const;
     PixelPoint touch_pixels(float x, float y) const;
 
     InputGeometry geometry_;
-    Source source_ = Source::None;
-    SDL_FingerID finger_ = 0;
-    ViewPoint last_; // where the pointer was last seen, for a press cut short by focus loss
-    std::vector<const char*> keys_down_; // named keys held, let go when the window loses focus
 };
 
 } // namespace lm::sdl

@@ -86,9 +86,16 @@ EMSCRIPTEN_KEEPALIVE void lm_web_frame(double dt, int canvas_w, int canvas_h) {
     if (auto& f = lm::web::handlers().frame) f(dt, canvas_w, canvas_h);
 }
 
-EMSCRIPTEN_KEEPALIVE void lm_web_pointer(int phase, float px, float py) {
+// `id` is the event's pointerId; a page that leaves it out passes 0.
+EMSCRIPTEN_KEEPALIVE void lm_web_pointer(int phase, float px, float py, int id) {
     if (phase < 0 || phase > 2) return;
-    if (auto& f = lm::web::handlers().pointer) f(static_cast<lm::web::PointerPhase>(phase), px, py);
+    if (auto& f = lm::web::handlers().pointer)
+        f(static_cast<lm::web::PointerPhase>(phase), px, py, id);
+}
+
+// Held keys and the held pointer will not report their release (the page lost focus).
+EMSCRIPTEN_KEEPALIVE void lm_web_input_lost() {
+    if (auto& f = lm::web::handlers().input_lost) f();
 }
 
 EMSCRIPTEN_KEEPALIVE void lm_web_back() {

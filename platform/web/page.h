@@ -19,8 +19,11 @@ struct PageHandlers {
     // One animation frame: the real time since the last one (the page leaves out time it was
     // hidden) and the canvas's size in device pixels.
     std::function<void(double dt, int canvas_w, int canvas_h)> frame;
-    // The one pointer (touch, pen or mouse), in canvas device pixels.
-    std::function<void(PointerPhase phase, float px, float py)> pointer;
+    // Every pointer (each touch, pen and the mouse, told apart by the page's pointerId), in
+    // canvas device pixels; which one the game follows is the engine's rule.
+    std::function<void(PointerPhase phase, float px, float py, int id)> pointer;
+    // The page lost the keyboard and pointers (hidden, or another window in front).
+    std::function<void()> input_lost;
     std::function<void()> back;
     // A named key the scenes may bind to buttons ("left", "right", "up", "down").
     std::function<void(const char* name, bool down)> key;

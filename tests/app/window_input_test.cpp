@@ -1,7 +1,8 @@
 // The window's input on stage 7's arrow buttons, from SDL events through the translator into the
 // real scene: a held button keeps its press until the finger or mouse button lifts, wherever
-// the pointer has slid; a second finger leaves the first one's button alone; the arrow keys
-// press and release the arrow buttons.
+// the pointer has slid, or the window loses focus; a second finger leaves the first one's
+// button alone; the arrow keys press and release the arrow buttons. And on a wide window a
+// click on the bar beside the picture presses nothing.
 #include "tests/app/window_fixture.h"
 
 namespace lm::testing {
@@ -155,6 +156,54 @@ TEST_F(ArrowButtonsInTheWindow, OneButtonIsHeldAtATimeAndFocusLossLetsAKeyGo) {
     EXPECT_EQ(hook(), stopped);
     send({key(SDL_KEYUP, SDL_SCANCODE_LEFT)}); // the late release changes nothing
     EXPECT_EQ(clicks(), 4);
+}
+
+TEST_F(ArrowButtonsInTheWindow, FocusLossEndsAMouseHoldWhereItWas) {
+    send({mouse(SDL_MOUSEBUTTONDOWN, kLeft)});
+    frames(5);
+    send({focus_lost()});
+    EXPECT_EQ(clicks(), 2) << "the release step ran";
+    const Vec3 stopped = hook();
+    frames(10);
+    EXPECT_EQ(hook(), stopped);
+    send({mouse(SDL_MOUSEBUTTONUP, kLeft)}); // the late release changes nothing
+    EXPECT_EQ(clicks(), 2);
+    send({mouse(SDL_MOUSEBUTTONDOWN, kRight)}); // and the next press is a press
+    frames(5);
+    EXPECT_GT(hook().x, stopped.x);
+}
+
+// Stage 3's "next" button waits beyond the right edge of the view, enabled, from the start.
+class StageThreeOnAWideScreen : public StageInTheWindow {
+  protected:
+    static constexpr int kWideW = 2340, kWideH = 1080;
+    StageThreeOnAWideScreen() : StageInTheWindow(3) {
+        in.set_geometry({kWideW, kWideH, kWideW, kWideH, sdl::letterbox(kWideW, kWideH, 1.5f)});
+        frames(120);
+        rec.events.clear();
+    }
+    // Where a world point is on this window, in pixels.
+    sdl::PixelPoint pixel(Vec2 world) const {
+        const sdl::ViewRect v = sdl::letterbox(kWideW, kWideH, 1.5f);
+        return {static_cast<float>(v.x) + window_u(world.x) * static_cast<float>(v.w),
+                static_cast<float>(v.y) + window_v(world.y) * static_cast<float>(v.h)};
+    }
+};
+
+TEST_F(StageThreeOnAWideScreen, AClickOrATouchOnTheBarPressesNothing) {
+    const sdl::PixelPoint next = pixel({7.2f, 2.41f});
+    ASSERT_GT(next.x,
+              sdl::letterbox(kWideW, kWideH, 1.5f).x + sdl::letterbox(kWideW, kWideH, 1.5f).w)
+        << "on the right bar";
+    const int x = static_cast<int>(next.x), y = static_cast<int>(next.y);
+    send({mouse_button(SDL_MOUSEBUTTONDOWN, x, y)});
+    send({mouse_button(SDL_MOUSEBUTTONUP, x, y)});
+    send({finger(SDL_FINGERDOWN, 4, next.x / kWideW, next.y / kWideH)});
+    send({finger(SDL_FINGERUP, 4, next.x / kWideW, next.y / kWideH)});
+    frames(3);
+    EXPECT_FALSE(engine->pending_scene());
+    EXPECT_EQ(rec.count("play click"), 0);
+    EXPECT_EQ(rec.events, std::vector<std::string>{});
 }
 
 } // namespace

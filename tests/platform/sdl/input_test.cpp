@@ -28,42 +28,46 @@ class Input : public ::testing::Test {
     InputTranslator in;
 };
 
-void expect_pointer(const PointerEvent& p, Type type, float u, float v) {
+void expect_pointer(const PointerEvent& p, Type type, float u, float v, std::int64_t id = kMouse) {
     EXPECT_EQ(p.type, type);
     EXPECT_NEAR(p.u, u, 1e-4f);
     EXPECT_NEAR(p.v, v, 1e-4f);
+    EXPECT_EQ(p.id, id);
 }
 
 TEST_F(Input, MouseDragIsDownMovesUpInViewCoordinates) {
     const InputFrame f =
-        feed({mouse_motion(100, 100), // hovering: no pointer yet
+        feed({mouse_motion(100, 100), // hovering over the left bar
               mouse_button(SDL_MOUSEBUTTONDOWN, 800, 400), mouse_motion(1100, 200),
               mouse_button(SDL_MOUSEBUTTONUP, 50, 600), mouse_motion(900, 400)}); // hovering again
-    ASSERT_EQ(f.pointer.size(), 3u);
-    expect_pointer(f.pointer[0], Type::Down, 0.5f, 0.5f);
-    expect_pointer(f.pointer[1], Type::Move, 0.75f, 0.25f);
-    expect_pointer(f.pointer[2], Type::Up, -0.125f, 0.75f); // released over the left bar
+    ASSERT_EQ(f.pointer.size(), 5u);
+    expect_pointer(f.pointer[0], Type::Move, -0.083333f, 0.125f);
+    expect_pointer(f.pointer[1], Type::Down, 0.5f, 0.5f);
+    expect_pointer(f.pointer[2], Type::Move, 0.75f, 0.25f);
+    expect_pointer(f.pointer[3], Type::Up, -0.125f, 0.75f); // released over the left bar
+    expect_pointer(f.pointer[4], Type::Move, 7.0f / 12, 0.5f);
 }
 
 TEST_F(Input, OtherMouseButtonsDoNothing) {
-    const InputFrame f =
-        feed({mouse_button(SDL_MOUSEBUTTONDOWN, 800, 400, SDL_BUTTON_RIGHT), mouse_motion(900, 400),
-              mouse_button(SDL_MOUSEBUTTONUP, 800, 400, SDL_BUTTON_RIGHT)});
+    const InputFrame f = feed({mouse_button(SDL_MOUSEBUTTONDOWN, 800, 400, SDL_BUTTON_RIGHT),
+                               mouse_button(SDL_MOUSEBUTTONUP, 800, 400, SDL_BUTTON_RIGHT)});
     EXPECT_TRUE(f.pointer.empty());
 }
 
-TEST_F(Input, TouchUsesTheFirstFingerOnly) {
+// Which finger counts is the engine's rule; the window passes every finger with its own id.
+TEST_F(Input, EveryFingerComesThroughWithItsOwnId) {
     const InputFrame f =
-        feed({finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f),
-              finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), // a second hand
-              finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f), finger(SDL_FINGERMOTION, 7, 0.625f, 0.25f),
-              finger(SDL_FINGERUP, 8, 0.8f, 0.8f), finger(SDL_FINGERUP, 7, 0.625f, 0.25f)});
-    ASSERT_EQ(f.pointer.size(), 3u);
-    expect_pointer(f.pointer[0], Type::Down, 0.5f, 0.5f);
-    // 0.625 of the 1600-pixel window is pixel 1000: two thirds across the view.
-    expect_pointer(f.pointer[1], Type::Move, 2.0f / 3, 0.25f);
-    expect_pointer(f.pointer[2], Type::Up, 2.0f / 3, 0.25f);
-    EXPECT_FALSE(in.pointer_down());
+        feed({finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 8, 0.0625f, 0.9f),
+              finger(SDL_FINGERMOTION, 7, 0.625f, 0.25f), finger(SDL_FINGERUP, 8, 0.0625f, 0.9f),
+              finger(SDL_FINGERUP, 7, 0.625f, 0.25f)});
+    ASSERT_EQ(f.pointer.size(), 5u);
+    expect_pointer(f.pointer[0], Type::Down, 0.5f, 0.5f, 7);
+    // 0.0625 of the 1600-pixel window is pixel 100, on the left bar: a point left of the view.
+    expect_pointer(f.pointer[1], Type::Down, -1.0f / 12, 0.9f, 8);
+    // 0.625 of the window is pixel 1000: two thirds across the view.
+    expect_pointer(f.pointer[2], Type::Move, 2.0f / 3, 0.25f, 7);
+    expect_pointer(f.pointer[3], Type::Up, -1.0f / 12, 0.9f, 8);
+    expect_pointer(f.pointer[4], Type::Up, 2.0f / 3, 0.25f, 7);
 }
 
 TEST_F(Input, MouseEventsMadeUpFromTouchesAreNotCountedTwice) {
@@ -74,42 +78,13 @@ TEST_F(Input, MouseEventsMadeUpFromTouchesAreNotCountedTwice) {
               mouse_button(SDL_MOUSEBUTTONUP, 800, 400, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
               finger(SDL_FINGERUP, 1, 0.5f, 0.5f)});
     ASSERT_EQ(f.pointer.size(), 2u);
-    EXPECT_EQ(f.pointer[0].type, Type::Down);
-    EXPECT_EQ(f.pointer[1].type, Type::Up);
+    expect_pointer(f.pointer[0], Type::Down, 0.5f, 0.5f, 1);
+    expect_pointer(f.pointer[1], Type::Up, 0.5f, 0.5f, 1);
 }
 
-TEST_F(Input, MouseAndFingerDoNotInterleave) {
-    const InputFrame f =
-        feed({mouse_button(SDL_MOUSEBUTTONDOWN, 800, 400), finger(SDL_FINGERDOWN, 3, 0.1f, 0.1f),
-              finger(SDL_FINGERUP, 3, 0.1f, 0.1f), mouse_button(SDL_MOUSEBUTTONUP, 800, 400)});
-    ASSERT_EQ(f.pointer.size(), 2u);
-    expect_pointer(f.pointer[0], Type::Down, 0.5f, 0.5f);
-    expect_pointer(f.pointer[1], Type::Up, 0.5f, 0.5f);
-}
-
-TEST_F(Input, FingerAndMouseDoNotInterleave) {
-    const InputFrame f =
-        feed({finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), mouse_button(SDL_MOUSEBUTTONDOWN, 100, 100),
-              mouse_motion(200, 200), mouse_button(SDL_MOUSEBUTTONUP, 100, 100),
-              finger(SDL_FINGERUP, 3, 0.5f, 0.5f)});
-    ASSERT_EQ(f.pointer.size(), 2u);
-    expect_pointer(f.pointer[0], Type::Down, 0.5f, 0.5f);
-    expect_pointer(f.pointer[1], Type::Up, 0.5f, 0.5f);
-}
-
-TEST_F(Input, PressesSurviveAcrossFrames) {
-    ASSERT_EQ(feed({mouse_button(SDL_MOUSEBUTTONDOWN, 800, 400)}).pointer.size(), 1u);
-    const InputFrame next = feed({mouse_motion(1400, 800)});
-    ASSERT_EQ(next.pointer.size(), 1u);
-    expect_pointer(next.pointer[0], Type::Move, 1, 1);
-}
-
-TEST_F(Input, LosingFocusEndsAPressWhereItWas) {
-    feed({finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f)});
-    const InputFrame f = feed({window_event(SDL_WINDOWEVENT_FOCUS_LOST)});
-    ASSERT_EQ(f.pointer.size(), 1u);
-    expect_pointer(f.pointer[0], Type::Up, 0.5f, 0.5f);
-    EXPECT_TRUE(feed({finger(SDL_FINGERUP, 2, 0.5f, 0.5f)}).pointer.empty());
+TEST_F(Input, LosingFocusIsReported) {
+    EXPECT_FALSE(feed({window_event(SDL_WINDOWEVENT_FOCUS_GAINED)}).focus_lost);
+    EXPECT_TRUE(feed({window_event(SDL_WINDOWEVENT_FOCUS_LOST)}).focus_lost);
 }
 
 TEST(InputHighDensity, MouseWindowCoordinatesAreScaledToPixels) {
@@ -151,35 +126,19 @@ TEST_F(Input, KeyTable) {
     }
 }
 
-TEST_F(Input, ArrowKeysComeThroughByNamePressedAndReleasedOnce) {
-    // Each step: the events of one frame and the named key events they give.
-    const struct {
-        std::vector<SDL_Event> events;
-        std::vector<std::pair<bool, std::string>> keys;
-    } steps[] = {
-        {{key(SDL_KEYUP, SDL_SCANCODE_LEFT)}, {}}, // a release with no press
-        {{key(SDL_KEYDOWN, SDL_SCANCODE_LEFT)}, {{true, "left"}}},
-        {{key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, 1), key(SDL_KEYDOWN, SDL_SCANCODE_LEFT)}, {}},
-        {{key(SDL_KEYDOWN, SDL_SCANCODE_UP), key(SDL_KEYUP, SDL_SCANCODE_LEFT)},
-         {{true, "up"}, {false, "left"}}},
-        {{key(SDL_KEYDOWN, SDL_SCANCODE_A), key(SDL_KEYUP, SDL_SCANCODE_SPACE)}, {}},
-        {{window_event(SDL_WINDOWEVENT_FOCUS_LOST)}, {{false, "up"}}}, // no release will come
-        {{key(SDL_KEYUP, SDL_SCANCODE_UP)}, {}},
-        {{key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT), key(SDL_KEYUP, SDL_SCANCODE_RIGHT),
-          key(SDL_KEYDOWN, SDL_SCANCODE_DOWN), key(SDL_KEYUP, SDL_SCANCODE_DOWN)},
-         {{true, "right"}, {false, "right"}, {true, "down"}, {false, "down"}}},
-    };
-    int n = 0;
-    for (const auto& step : steps) {
-        SCOPED_TRACE(++n);
-        InputFrame f;
-        for (const SDL_Event& e : step.events)
-            in.handle(e, f);
-        std::vector<std::pair<bool, std::string>> got;
-        for (const KeyEvent& k : f.keys)
-            got.emplace_back(k.down, k.name);
-        EXPECT_EQ(got, step.keys);
-    }
+// Whether a key holds a button (and so whether its release counts) is the engine's business.
+TEST_F(Input, ArrowKeysComeThroughByNameWithoutTheirRepeats) {
+    const InputFrame f =
+        feed({key(SDL_KEYUP, SDL_SCANCODE_LEFT), key(SDL_KEYDOWN, SDL_SCANCODE_LEFT),
+              key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, 1), key(SDL_KEYDOWN, SDL_SCANCODE_UP),
+              key(SDL_KEYDOWN, SDL_SCANCODE_A), key(SDL_KEYUP, SDL_SCANCODE_SPACE),
+              key(SDL_KEYUP, SDL_SCANCODE_RIGHT), key(SDL_KEYDOWN, SDL_SCANCODE_DOWN)});
+    std::vector<std::pair<bool, std::string>> got;
+    for (const KeyEvent& k : f.keys)
+        got.emplace_back(k.down, k.name);
+    const std::vector<std::pair<bool, std::string>> want{
+        {false, "left"}, {true, "left"}, {true, "up"}, {false, "right"}, {true, "down"}};
+    EXPECT_EQ(got, want);
 }
 
 TEST_F(Input, ClosingTheWindowQuits) {
