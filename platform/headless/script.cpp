@@ -66,9 +66,29 @@ constexpr Syntax kSyntax[] = {
 
 } // namespace
 
+namespace {
+
+// The script's one finger, as a hand has it: a press (or a tap) while it is down is a bad line.
+bool press_while_down(const Command& c, int& down_since, ScriptError& error) {
+    using K = Command::Kind;
+    const bool presses =
+        c.kind == K::Press || c.kind == K::PressOn || c.kind == K::Tap || c.kind == K::TapOn;
+    if (presses && down_since) {
+        error = {c.line, "the finger is already down (pressed on line " +
+                             std::to_string(down_since) + "): release it first"};
+        return true;
+    }
+    if (c.kind == K::Press || c.kind == K::PressOn) down_since = c.line;
+    if (c.kind == K::Release) down_since = 0;
+    return false;
+}
+
+} // namespace
+
 std::optional<std::vector<Command>> parse_script(std::string_view text, ScriptError& error) {
     std::vector<Command> out;
     int line_no = 0;
+    int down_since = 0; // the line whose press holds the finger down; 0 while it is up
     while (!text.empty()) {
         const std::size_t nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
@@ -140,6 +160,7 @@ std::optional<std::vector<Command>> parse_script(std::string_view text, ScriptEr
                 return std::nullopt;
             }
         }
+        if (press_while_down(c, down_since, error)) return std::nullopt;
         out.push_back(std::move(c));
     }
     return out;

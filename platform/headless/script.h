@@ -4,6 +4,7 @@
 //   press-on NAME | tap-on NAME | back | key-down KEY | key-up KEY | dump NAME
 // Coordinates are world units and reach the game unchanged. Numbers are finite; times are at
 // most kMaxScriptSeconds and coordinates within ±kMaxScriptCoordinate (a line outside is bad).
+// One finger, as a hand has: a press or a tap while the finger is down is a bad line.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -30,6 +30,13 @@ TEST(Script, ABadLineIsNamedByItsNumber) {
         {"dump\n", 1, "dump needs an object name"},
         {"release\npress-on   # nobody\n", 2, "press-on needs an object name"},
         {"key-down\n", 1, "key-down needs a key name"},
+        // One finger: a press or a tap while it is down, as no hand can make.
+        {"press 0 0\nwait 1\npress 1 0\n", 3,
+         "the finger is already down (pressed on line 1): release it first"},
+        {"tap 0 0\npress-on A\nglide 1 1 1\ntap-on B\n", 4,
+         "the finger is already down (pressed on line 2): release it first"},
+        {"press 0 0\nrelease\npress 1 0\ntap 2 0\n", 4,
+         "the finger is already down (pressed on line 3): release it first"},
         // Numbers are finite and within limits: no run for ever, no overflowing step count.
         {"wait 1e308\n", 1, "a time is at most 3600 seconds"},
         {"glide 0 0 3e38\n", 1, "a time is at most 3600 seconds"},
