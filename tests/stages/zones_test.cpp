@@ -167,7 +167,7 @@ class StageInPlay {
     }
 
     // Takes the part where nothing is built, brings it to `at` in one drag event and tells
-    // whether it was dropped (or, for a rub rule, rubbed). A part not dropped is let go.
+    // whether it was dropped (or, for a rub rule, rubbed); then the finger lifts.
     ::testing::AssertionResult take_to(const Rule& rule, Vec2 at) {
         GameObject& part = engine().find(rule.part);
         part.set_position({kGrab.x, kGrab.y, part.position().z});
@@ -181,11 +181,10 @@ class StageInPlay {
         engine().pointer_move(at);
         frame();
         const bool done = rule.coat ? coat_alpha(rule) > alpha : !part.get<game::DragFrame>();
-        if (!done) {
-            engine().pointer_up();
-            frame();
+        engine().pointer_up();
+        frame();
+        if (!done)
             return ::testing::AssertionFailure() << "not " << (rule.coat ? "rubbed" : "dropped");
-        }
         return ::testing::AssertionSuccess() << (rule.coat ? "rubbed" : "dropped");
     }
 
