@@ -46,6 +46,7 @@ printf 'wait 1.5\n' >"$work/input/wait.txt"
 
 if [[ $mode == root ]]; then
   # One install at a time on a machine: several checkouts may run this at once.
+  mkdir -p /run/lock
   exec 9>/run/lock/little-mason-package-check.lock
   flock -w 900 9 || fail "another package check holds the lock"
   say "installing $(basename "$deb") with dpkg"
@@ -110,7 +111,7 @@ game=$!
 # The desktop matches the window to its menu entry (and icon) by the window's class.
 class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 seen=""
-for _ in $(seq 60); do
+while kill -0 "$game" 2>/dev/null; do
   seen=$(DISPLAY=:$display xwininfo -root -tree 2>/dev/null | grep -F '"Little Mason"' || true)
   [[ -n "$seen" ]] && break
   sleep 0.05
