@@ -37,6 +37,20 @@ Result run(const std::string& command) {
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
+// Sanitizer builds check for leaks at exit, which fails without /proc (their runtime reads
+// even its options from there), so their exit status says nothing about the game.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakCheckAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakCheckAtExit = true;
+#else
+constexpr bool kLeakCheckAtExit = false;
+#endif
+#else
+constexpr bool kLeakCheckAtExit = false;
+#endif
+
 class CopiedGame : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -105,7 +119,10 @@ TEST_F(CopiedGame, WithProcHiddenNeverRunsAWindowProgramFromTheWorkingDirectory)
                               "--script " +
                               quoted(dir_ / "script.txt");
     const Result by_name = run(env_ + hide_proc + "\"" + inner + "\"");
-    EXPECT_EQ(by_name.status, 0) << by_name.output;
+    if (!kLeakCheckAtExit) {
+        EXPECT_EQ(by_name.status, 0) << by_name.output;
+    }
+    EXPECT_EQ(by_name.output.find("cannot start"), std::string::npos) << by_name.output;
     EXPECT_FALSE(fs::exists(dir_ / "planted-ran")) << "ran the working directory's program";
 
     // Started by a relative path, where it is cannot be told without the working directory:
@@ -114,7 +131,11 @@ TEST_F(CopiedGame, WithProcHiddenNeverRunsAWindowProgramFromTheWorkingDirectory)
                                  " && exec ./little-mason --scene 1 --script " +
                                  quoted(dir_ / "script.txt");
     const Result by_path = run(env_ + hide_proc + "\"" + relative + "\"");
-    EXPECT_EQ(by_path.status, 1) << by_path.output;
+    if (kLeakCheckAtExit) {
+        EXPECT_NE(by_path.status, 0) << by_path.output;
+    } else {
+        EXPECT_EQ(by_path.status, 1) << by_path.output;
+    }
     EXPECT_NE(by_path.output.find("where this program is cannot be known"), std::string::npos)
         << by_path.output;
 }
