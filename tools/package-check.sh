@@ -82,6 +82,16 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 for want in 48x48/apps/$icon.png 256x256/apps/$icon.png scalable/apps/$icon.svg; do
   [[ -s "$root/usr/share/icons/hicolor/$want" ]] || fail "icon $icon not in hicolor: $want"
 done
+# The theme looks only in the folders its index names: every one the package fills must be
+# there, or the menu shows no icon at that size.
+theme=/usr/share/icons/hicolor/index.theme
+[[ -f "$theme" ]] || fail "no hicolor theme here ($theme; Debian's hicolor-icon-theme)"
+folders=$(sed -n 's/^Directories=//p' "$theme" | tr ',' '\n')
+for file in "$root"/usr/share/icons/hicolor/*/apps/"$icon".*; do
+  folder=${file#"$root"/usr/share/icons/hicolor/}
+  folder=${folder%/*}
+  grep -qx "$folder" <<<"$folders" || fail "the hicolor theme has no folder $folder"
+done
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [[ -x "$bindir/$exec_name" ]] || fail "Exec=$exec_name is not in $bindir"
 if grep -rlF "$repo" "$work/contents"; then
