@@ -4,7 +4,7 @@
 #include "app/window_input.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/voices.h"
-#include "platform/sdl/letterbox.h"
+#include "engine/render/view.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/raster_store.h"
 #include "platform/sdl/window.h"
@@ -146,8 +146,7 @@ class Screen {
         const sdl::InputFrame in = window_.poll();
         if (in.quit) return false;
         const Camera& c = engine.camera();
-        const sdl::ViewRect shown =
-            sdl::letterbox(window_.pixel_width(), window_.pixel_height(), c.aspect);
+        const ViewRect shown = letterbox(window_.pixel_width(), window_.pixel_height(), c.aspect);
         engine.set_screen_size({static_cast<float>(shown.w), static_cast<float>(shown.h)});
         deliver_input(engine, in);
         if (in.back_released) overlays_.back();

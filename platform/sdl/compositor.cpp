@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/sdl/repaint.h"
+#include "engine/render/repaint.h"
 
 namespace lm::sdl {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/render/render_list.h"
-#include "platform/sdl/letterbox.h"
+#include "engine/render/view.h"
 #include "platform/sdl/paint.h"
 #include "platform/sdl/paint_plan.h"
 #include "platform/sdl/raster_cache.h"

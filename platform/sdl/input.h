@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/sdl/letterbox.h"
+#include "engine/render/view.h"
 
 namespace lm::sdl {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/raster.h"
-#include "platform/sdl/repaint.h"
+#include "engine/render/repaint.h"
 
 namespace lm::sdl {
 

@@ -5,7 +5,7 @@
 
 #include "platform/sdl/raster_cache.h"
 #include "platform/sdl/spark_rasters.h"
-#include "platform/sdl/sprite_placement.h"
+#include "engine/render/sprite_placement.h"
 
 namespace lm::sdl {
 

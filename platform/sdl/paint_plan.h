@@ -10,7 +10,7 @@
 
 #include "engine/render/render_list.h"
 #include "platform/sdl/art_box.h"
-#include "platform/sdl/letterbox.h"
+#include "engine/render/view.h"
 #include "platform/sdl/paint.h"
 
 namespace lm::sdl {

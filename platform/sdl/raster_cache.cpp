@@ -10,39 +10,17 @@
 #include <utility>
 
 #include "engine/content/text_file.h"
-#include "platform/sdl/raster_size.h"
-#include "platform/sdl/silhouette.h"
-#include "platform/sdl/sprite_placement.h"
+#include "engine/render/raster_size.h"
+#include "engine/render/silhouette.h"
+#include "platform/sdl/turn_box.h"
 
 namespace lm::sdl {
 
 namespace {
 
-// About two seconds at 60 fps: long enough to span a tween's pause, short enough that the
-// sizes a scale tween passes through do not pile up.
-constexpr std::uint64_t kUnusedFrames = 120;
-
-// Frames a box must keep its size (or its angle) before it gets a raster of its own.
-constexpr std::uint64_t kSteadyUpright = 2;
-constexpr std::uint64_t kSteadyTurned = 3;
-
 constexpr std::uint32_t kPlaceholderColour = 0xFFFF00FFu; // magenta: art that failed to load
 
 int sixteenths(float v) { return static_cast<int>(std::lround(v * 16)); }
-
-ArtBox box_of(const RasterKey& k) {
-    return {k.width, k.height, k.tile_w16 / 16.0f, k.tile_h16 / 16.0f, k.outline};
-}
-
-RasterKey key_of(const std::string& art, const ArtBox& box) {
-    RasterKey k{art, box.width, box.height};
-    k.outline = box.outline;
-    if (box.tiled()) {
-        k.tile_w16 = std::max(1, sixteenths(box.tile_w));
-        k.tile_h16 = std::max(1, sixteenths(box.tile_h));
-    }
-    return k;
-}
 
 // Premultiplied, as it is painted; outlines are found on the straight picture.
 Raster rasterize(const SvgArt& art, const RasterKey& k) {
@@ -71,15 +49,6 @@ Raster rasterize(const SvgArt& art, const RasterKey& k) {
 constexpr long long kBandPixels = 300'000;
 
 } // namespace
-
-std::size_t RasterKeyHash::operator()(const RasterKey& k) const noexcept {
-    std::size_t h = std::hash<std::string>{}(k.art);
-    const int flags =
-        (k.flip_x ? 1 : 0) | (k.flip_y ? 2 : 0) | (k.turned ? 4 : 0) | (k.outline ? 8 : 0);
-    for (int v : {k.width, k.height, k.tile_w16, k.tile_h16, k.angle16, flags})
-        h ^= std::hash<int>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
 
 RasterCache::RasterCache(std::string asset_dir, std::string store_folder)
     : asset_dir_(std::move(asset_dir)), store_(std::move(store_folder)),
@@ -112,42 +81,26 @@ CachedRaster RasterCache::find_or_make(RasterKey key) {
         // A failure is remembered too, so broken art is neither retried nor logged each frame.
         it = rasters_.emplace(std::move(key), std::move(entry)).first;
     }
-    it->second.last_used = frame_;
+    it->second.last_used = sizes_.frame();
     const std::shared_ptr<const Raster>& r = it->second.raster;
     if (!r || r->empty()) return {placeholder_, 1, 1, true};
     return {r, r->width(), r->height(), false};
 }
 
-bool RasterCache::steady(const RasterKey& key, std::uint64_t frames) {
-    // Art drawn for the first time is taken as steady: most art appears at its final size.
-    const bool first_sight = drawn_art_.insert(key.art).second;
-    auto [it, added] = requested_.try_emplace(key, Streak{frame_, frame_});
-    Streak& s = it->second;
-    if (s.last + 1 < frame_) s.first = frame_; // a gap starts the streak again
-    s.last = frame_;
-    return first_sight || s.last - s.first + 1 >= frames;
-}
-
 CachedRaster RasterCache::upright(const std::string& art, const ArtBox& box) {
-    RasterKey exact = key_of(art, box);
-    if (rasters_.contains(exact) || steady(exact, kSteadyUpright))
-        return find_or_make(std::move(exact));
-    // Changing size: the nearest size step, with tiles scaled like the box to keep their count.
-    const int w = raster_pixels(static_cast<float>(box.width));
-    const int h = raster_pixels(static_cast<float>(box.height));
-    const float sx = static_cast<float>(w) / static_cast<float>(box.width);
-    const float sy = static_cast<float>(h) / static_cast<float>(box.height);
-    return find_or_make(key_of(art, {w, h, box.tile_w * sx, box.tile_h * sy, box.outline}));
+    return find_or_make(
+        sizes_.upright(art, box, [&](const RasterKey& k) { return rasters_.contains(k); }));
 }
 
 CachedRaster RasterCache::turned(const std::string& art, const ArtBox& box, float angle_cw_deg,
                                  bool flip_x, bool flip_y) {
-    RasterKey key = key_of(art, box);
+    RasterKey key = raster_key(art, box);
     key.turned = true;
     key.angle16 = sixteenths(std::remainder(angle_cw_deg, 360.0f));
     key.flip_x = flip_x;
     key.flip_y = flip_y;
-    if (!rasters_.contains(key) && !steady(key, kSteadyTurned)) return {};
+    if (!sizes_.turned_ready(key, [&](const RasterKey& k) { return rasters_.contains(k); }))
+        return {};
     const CachedRaster t = find_or_make(std::move(key));
     return t.placeholder ? CachedRaster{} : t;
 }
@@ -179,8 +132,8 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
     std::vector<Make> makes;
     std::unordered_set<RasterKey, RasterKeyHash> seen;
     for (const auto& [art, box] : wanted) {
-        if (drawn_art_.contains(art)) continue; // seen before: it settles frame by frame
-        RasterKey key = key_of(art, box);
+        if (sizes_.seen(art)) continue; // seen before: it settles frame by frame
+        RasterKey key = raster_key(art, box);
         if (key.outline || rasters_.contains(key) || !seen.insert(key).second) continue;
         const auto known = art_.find(art);
         if (known != art_.end() && !known->second) continue; // failed before, and said so
@@ -267,10 +220,10 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
         }
     }
     for (Make& m : makes) {
-        drawn_art_.insert(m.art);
+        sizes_.mark_seen(m.art);
         if (m.stored) { // its SVG is parsed when a new size of it is first wanted
             rasters_.emplace(std::move(m.key),
-                             Entry{std::make_shared<Raster>(std::move(m.raster)), frame_});
+                             Entry{std::make_shared<Raster>(std::move(m.raster)), sizes_.frame()});
             continue;
         }
         const auto known = art_.find(m.art);
@@ -279,7 +232,7 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
             SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "art not drawn: %s failed to render",
                         m.art.c_str());
         const auto [at, added] = rasters_.emplace(
-            std::move(m.key), Entry{std::make_shared<Raster>(std::move(m.raster)), frame_});
+            std::move(m.key), Entry{std::make_shared<Raster>(std::move(m.raster)), sizes_.frame()});
         if (added && m.digest && !at->second.raster->empty())
             unkept_.emplace_back(*m.digest, at->first);
     }
@@ -303,18 +256,13 @@ void RasterCache::keep_later(std::uint64_t digest, std::shared_ptr<const Raster>
 }
 
 void RasterCache::next_frame() {
-    ++frame_;
-    if (frame_ % 60 != 0) return;
-    std::erase_if(rasters_,
-                  [&](const auto& kv) { return frame_ - kv.second.last_used > kUnusedFrames; });
-    std::erase_if(requested_,
-                  [&](const auto& kv) { return frame_ - kv.second.last > kUnusedFrames; });
+    if (!sizes_.next_frame()) return;
+    std::erase_if(rasters_, [&](const auto& kv) { return sizes_.unused(kv.second.last_used); });
 }
 
 void RasterCache::clear() {
     rasters_.clear();
-    requested_.clear();
-    drawn_art_.clear();
+    sizes_.clear();
 }
 
 } // namespace lm::sdl

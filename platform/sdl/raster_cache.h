@@ -1,11 +1,8 @@
 #pragma once
 // Rasterised art, kept between frames ready to paint. Each SVG is parsed once; each
-// (art, raster size) is rasterised once, and dropped after it goes unused.
-//
-// A box that keeps its size gets a raster of exactly that size, so drawing it is a plain copy
-// (a scaled copy costs several times as much per pixel). A box whose size changes every
-// frame, as in a scale tween, gets the nearest of a few sizes per octave, drawn scaled, until
-// it settles.
+// (art, raster size) is rasterised once, and dropped after it goes unused. Which size a box
+// gets, and when a raster counts as unused, is the rule every backend shares
+// (engine/render/raster_size.h).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,26 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/raster_size.h"
 #include "platform/sdl/paint.h"
 #include "platform/sdl/raster_store.h"
 #include "platform/sdl/svg_art.h"
 #include "platform/sdl/worker_pool.h"
 
 namespace lm::sdl {
-
-struct RasterKey {
-    std::string art;
-    int width = 0, height = 0;      // the upright box
-    int tile_w16 = 0, tile_h16 = 0; // tile size in 1/16 pixels; 0 when not tiled
-    int angle16 = 0;                // pre-turned rasters: clockwise, in 1/16 degree
-    bool flip_x = false, flip_y = false, turned = false;
-    bool outline = false;
-    friend bool operator==(const RasterKey&, const RasterKey&) = default;
-};
-
-struct RasterKeyHash {
-    std::size_t operator()(const RasterKey& k) const noexcept;
-};
 
 struct CachedRaster {
     // Shared with the cache: a paint that holds it keeps it alive after the cache drops it, and
@@ -93,22 +77,16 @@ class RasterCache {
         std::shared_ptr<const Raster> raster; // empty: the art failed, drawn as the placeholder
         std::uint64_t last_used = 0;
     };
-    struct Streak {
-        std::uint64_t first = 0, last = 0;
-    };
 
     const SvgArt* art_for(const std::string& art);
     CachedRaster find_or_make(RasterKey key);
-    bool steady(const RasterKey& key, std::uint64_t frames);
 
     std::string asset_dir_;
     RasterStore store_;
     std::map<std::string, std::optional<SvgArt>, std::less<>> art_; // nullopt: failed, logged
-    std::unordered_map<RasterKey, Entry, RasterKeyHash> rasters_;   // nodes: pointers stay
-    std::unordered_map<RasterKey, Streak, RasterKeyHash> requested_;
-    std::unordered_set<std::string> drawn_art_; // art asked for since the last clear()
+    std::unordered_map<RasterKey, Entry, RasterKeyHash> rasters_;
+    RasterSizes sizes_;
     std::shared_ptr<const Raster> placeholder_;
-    std::uint64_t frame_ = 1;
     WorkerPool pool_;
     std::vector<std::pair<std::uint64_t, RasterKey>> unkept_; // drawn, not in the store yet
     std::vector<std::pair<std::uint64_t, std::shared_ptr<const Raster>>> unkept_elsewhere_;

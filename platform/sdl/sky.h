@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/render/render_list.h"
-#include "platform/sdl/letterbox.h"
+#include "engine/render/view.h"
 #include "platform/sdl/paint.h"
 
 namespace lm::sdl {

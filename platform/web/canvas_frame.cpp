@@ -1,7 +1,7 @@
 #include "platform/web/canvas_frame.h"
 
-#include "platform/sdl/letterbox.h"
-#include "platform/sdl/sprite_placement.h"
+#include "engine/render/sprite_placement.h"
+#include "engine/render/view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,10 +58,10 @@ void put_call(float* r, const M& m, float sx, float sy, float sw, float sh, floa
     r[kDstH] = dh;
 }
 
-void add_sprite(const DrawSprite& s, const sdl::ViewTransform& t, ArtIds& art, CanvasFrame& out) {
+void add_sprite(const DrawSprite& s, const ViewTransform& t, ArtIds& art, CanvasFrame& out) {
     if (!(s.color.a > 0)) return;
-    const sdl::SpritePlacement p = sdl::place_sprite(s, t);
-    if (p.w < kSmallestDrawn || p.h < kSmallestDrawn || !sdl::may_touch_view(p, t.view)) return;
+    const SpritePlacement p = place_sprite(s, t);
+    if (p.w < kSmallestDrawn || p.h < kSmallestDrawn || !may_touch_view(p, t.view)) return;
     // Whole pixels, as the window does, so the raster is copied unscaled.
     const float x = std::round(p.x), y = std::round(p.y);
     const float w = std::max(1.0f, std::round(p.w)), h = std::max(1.0f, std::round(p.h));
@@ -84,7 +84,7 @@ void add_sprite(const DrawSprite& s, const sdl::ViewTransform& t, ArtIds& art, C
         return r;
     };
 
-    const bool shifted = sdl::wrap_unit(s.offset_x) != 0 || sdl::wrap_unit(s.offset_y) != 0;
+    const bool shifted = wrap_unit(s.offset_x) != 0 || wrap_unit(s.offset_y) != 0;
     if (!shifted) {
         put_call(record(), turn * M::mirror(p.flip_x, p.flip_y, w, h), 0, 0, w, h, w, h);
         return;
@@ -92,21 +92,21 @@ void add_sprite(const DrawSprite& s, const sdl::ViewTransform& t, ArtIds& art, C
     const bool tiled = s.tiled && s.tile_width != 0 && s.tile_height != 0;
     const float unit_w = tiled ? std::fabs(s.tile_width) * t.pixels_per_unit : w;
     const float unit_h = tiled ? std::fabs(s.tile_height) * t.pixels_per_unit : h;
-    sdl::OffsetPiece pieces[4];
-    const int n = sdl::offset_pieces(w, h, unit_w, unit_h, s.offset_x, s.offset_y, p.flip_x,
-                                     p.flip_y, pieces);
+    OffsetPiece pieces[4];
+    const int n =
+        offset_pieces(w, h, unit_w, unit_h, s.offset_x, s.offset_y, p.flip_x, p.flip_y, pieces);
     for (int i = 0; i < n; ++i) {
-        const sdl::OffsetPiece& q = pieces[i];
+        const OffsetPiece& q = pieces[i];
         const M m = turn * M::translate(q.dst_x, q.dst_y) * M::mirror(p.flip_x, p.flip_y, q.w, q.h);
         put_call(record(), m, q.src_x, q.src_y, q.w, q.h, q.w, q.h);
     }
 }
 
-void add_particle(const DrawParticle& d, const sdl::ViewTransform& t, CanvasFrame& out) {
+void add_particle(const DrawParticle& d, const ViewTransform& t, CanvasFrame& out) {
     if (!(d.color.a > 0)) return;
     const float size = d.size * t.pixels_per_unit;
     if (size < kSmallestDrawn) return;
-    const sdl::PixelPoint c = t.to_pixel(d.x, d.y);
+    const PixelPoint c = t.to_pixel(d.x, d.y);
     const float reach = size; // generous: a turned star stays inside its diameter
     if (c.x + reach < static_cast<float>(t.view.x) ||
         c.x - reach > static_cast<float>(t.view.x + t.view.w) ||
@@ -135,7 +135,7 @@ int ArtIds::id(const std::string& art) {
 void build_canvas_frame(const RenderList& list, int canvas_w, int canvas_h, ArtIds& art,
                         CanvasFrame& out) {
     out.data.assign(kHeaderFloats, 0.0f);
-    const sdl::ViewTransform t = sdl::make_view_transform(list.camera, canvas_w, canvas_h);
+    const ViewTransform t = make_view_transform(list.camera, canvas_w, canvas_h);
     float* h = out.data.data();
     h[kViewX] = static_cast<float>(t.view.x);
     h[kViewY] = static_cast<float>(t.view.y);
@@ -165,15 +165,14 @@ void build_canvas_frame(const RenderList& list, int canvas_w, int canvas_h, ArtI
 }
 
 Vec2 canvas_to_world(const Camera& camera, int canvas_w, int canvas_h, float px, float py) {
-    const sdl::ViewRect view = sdl::letterbox(canvas_w, canvas_h, camera.aspect);
-    const sdl::ViewPoint uv = sdl::to_view_uv(view, px, py);
+    const ViewRect view = letterbox(canvas_w, canvas_h, camera.aspect);
+    const ViewPoint uv = to_view_uv(view, px, py);
     return camera.view_to_world(uv.u, uv.v);
 }
 
 Vec2 world_to_canvas(const Camera& camera, int canvas_w, int canvas_h, Vec2 world) {
     const ViewCamera vc{camera.center.x, camera.center.y, camera.half_height, camera.aspect};
-    const sdl::PixelPoint p =
-        sdl::make_view_transform(vc, canvas_w, canvas_h).to_pixel(world.x, world.y);
+    const PixelPoint p = make_view_transform(vc, canvas_w, canvas_h).to_pixel(world.x, world.y);
     return {p.x, p.y};
 }
 

@@ -1,6 +1,6 @@
-// The "place goes here" outline of a part, for the page's script: the window's own silhouette
-// over a raster the browser drew, so both show the same line.
-#include "platform/sdl/silhouette.h"
+// The "place goes here" outline of a part, for the page's script: the silhouette the window
+// uses too, over a raster the browser drew, so both show the same line.
+#include "engine/render/silhouette.h"
 
 #include <emscripten.h>
 
@@ -10,19 +10,19 @@
 extern "C" EMSCRIPTEN_KEEPALIVE void lm_web_outline(std::uint8_t* rgba, int w, int h) {
     if (!rgba || w <= 0 || h <= 0) return;
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    lm::sdl::Image picture(w, h);
+    lm::Image picture(w, h);
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* p = rgba + i * 4;
         picture.argb[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
                           (std::uint32_t{p[1]} << 8) | p[2];
     }
-    const lm::sdl::Image edge = lm::sdl::silhouette_edge(picture, lm::sdl::silhouette_line(w, h));
+    const lm::Image edge = lm::silhouette_edge(picture, lm::silhouette_line(w, h));
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t c = edge.argb[i];
         std::uint8_t* p = rgba + i * 4;
-        p[0] = lm::sdl::red_of(c);
-        p[1] = lm::sdl::green_of(c);
-        p[2] = lm::sdl::blue_of(c);
-        p[3] = lm::sdl::alpha_of(c);
+        p[0] = lm::red_of(c);
+        p[1] = lm::green_of(c);
+        p[2] = lm::blue_of(c);
+        p[3] = lm::alpha_of(c);
     }
 }

@@ -23,7 +23,7 @@ class StageInTheWindow : public ::testing::Test {
         app::register_game(content.registry());
         engine = std::make_unique<Engine>(content);
         engine->add_observer(rec);
-        in.set_geometry({kW, kH, kW, kH, sdl::letterbox(kW, kH, 1.5f)});
+        in.set_geometry({kW, kH, kW, kH, letterbox(kW, kH, 1.5f)});
         engine->load_scene(scene);
     }
     // One frame with these events.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/raster_size.h"
-#include "platform/sdl/sprite_placement.h"
+#include "engine/render/raster_size.h"
+#include "engine/render/sprite_placement.h"
 #include "tests/support/temp_file.h"
 
 namespace lm::sdl {

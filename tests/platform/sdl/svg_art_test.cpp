@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sdl/sprite_placement.h"
+#include "platform/sdl/turn_box.h"
 
 namespace lm::sdl {
 namespace {

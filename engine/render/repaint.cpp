@@ -1,8 +1,8 @@
-#include "platform/sdl/repaint.h"
+#include "engine/render/repaint.h"
 
 #include <algorithm>
 
-namespace lm::sdl {
+namespace lm {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::vector<PixelBox> repaint_boxes(const std::vector<PixelBox>& dirty, const Pi
     return out;
 }
 
-} // namespace lm::sdl
+} // namespace lm

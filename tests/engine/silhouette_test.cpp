@@ -1,9 +1,9 @@
 // The line around a picture's shape, as the marker of a part's place is drawn.
-#include "platform/sdl/silhouette.h"
+#include "engine/render/silhouette.h"
 
 #include <gtest/gtest.h>
 
-namespace lm::sdl {
+namespace lm {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFFE0674Bu;
@@ -63,4 +63,4 @@ TEST(Silhouette, ThinShapesAreAllLineAndEmptyPicturesStayEmpty) {
 }
 
 } // namespace
-} // namespace lm::sdl
+} // namespace lm

@@ -1,8 +1,8 @@
 #pragma once
-// Which parts of a kept frame to paint again. Pure geometry, no SDL.
+// Which parts of a kept frame to paint again. Pure geometry.
 #include <vector>
 
-namespace lm::sdl {
+namespace lm {
 
 // Pixels [x0, x1) x [y0, y1); empty when either side is not positive.
 struct PixelBox {
@@ -23,4 +23,4 @@ bool contains(const PixelBox& outer, const PixelBox& inner);
 std::vector<PixelBox> repaint_boxes(const std::vector<PixelBox>& dirty, const PixelBox& view,
                                     int grain = 16);
 
-} // namespace lm::sdl
+} // namespace lm

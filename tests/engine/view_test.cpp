@@ -1,8 +1,8 @@
-#include "platform/sdl/letterbox.h"
+#include "engine/render/view.h"
 
 #include <gtest/gtest.h>
 
-namespace lm::sdl {
+namespace lm {
 namespace {
 
 struct ShapeCase {
@@ -104,4 +104,4 @@ TEST(ViewTransform, FollowsTheCameraCentreAndZoom) {
 }
 
 } // namespace
-} // namespace lm::sdl
+} // namespace lm

@@ -6,7 +6,7 @@
 
 #include "engine/render/render_list.h"
 
-namespace lm::sdl {
+namespace lm {
 
 // The view's rectangle in window pixels; whole pixels so bars and sky meet without seams.
 struct ViewRect {
@@ -71,4 +71,4 @@ inline ViewTransform make_view_transform(const ViewCamera& camera, int window_w,
     return t;
 }
 
-} // namespace lm::sdl
+} // namespace lm

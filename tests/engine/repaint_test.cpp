@@ -1,7 +1,7 @@
 // Which boxes of a kept frame get painted again, checked pixel by pixel against a mask: the
 // boxes never overlap, stay in the view, and cover exactly the changed boxes grown out to the
 // grain, no more.
-#include "platform/sdl/repaint.h"
+#include "engine/render/repaint.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace lm::sdl {
+namespace lm {
 namespace {
 
 // A box grown out to multiples of the grain, worked out in floating point.
@@ -229,4 +229,4 @@ TEST(Repaint, ARectangularUnionComesOutAsOneBox) {
 }
 
 } // namespace
-} // namespace lm::sdl
+} // namespace lm

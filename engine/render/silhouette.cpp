@@ -1,10 +1,10 @@
-#include "platform/sdl/silhouette.h"
+#include "engine/render/silhouette.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-namespace lm::sdl {
+namespace lm {
 
 namespace {
 
@@ -66,4 +66,4 @@ int silhouette_line(int width, int height) {
     return std::clamp(std::min(width, height) / 40, 2, 6);
 }
 
-} // namespace lm::sdl
+} // namespace lm
