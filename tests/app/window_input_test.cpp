@@ -178,22 +178,21 @@ class StageThreeOnAWideScreen : public StageInTheWindow {
   protected:
     static constexpr int kWideW = 2340, kWideH = 1080;
     StageThreeOnAWideScreen() : StageInTheWindow(3) {
-        in.set_geometry({kWideW, kWideH, kWideW, kWideH, sdl::letterbox(kWideW, kWideH, 1.5f)});
+        in.set_geometry({kWideW, kWideH, kWideW, kWideH, letterbox(kWideW, kWideH, 1.5f)});
         frames(120);
         rec.events.clear();
     }
     // Where a world point is on this window, in pixels.
-    sdl::PixelPoint pixel(Vec2 world) const {
-        const sdl::ViewRect v = sdl::letterbox(kWideW, kWideH, 1.5f);
+    PixelPoint pixel(Vec2 world) const {
+        const ViewRect v = letterbox(kWideW, kWideH, 1.5f);
         return {static_cast<float>(v.x) + window_u(world.x) * static_cast<float>(v.w),
                 static_cast<float>(v.y) + window_v(world.y) * static_cast<float>(v.h)};
     }
 };
 
 TEST_F(StageThreeOnAWideScreen, AClickOrATouchOnTheBarPressesNothing) {
-    const sdl::PixelPoint next = pixel({7.2f, 2.41f});
-    ASSERT_GT(next.x,
-              sdl::letterbox(kWideW, kWideH, 1.5f).x + sdl::letterbox(kWideW, kWideH, 1.5f).w)
+    const PixelPoint next = pixel({7.2f, 2.41f});
+    ASSERT_GT(next.x, letterbox(kWideW, kWideH, 1.5f).x + letterbox(kWideW, kWideH, 1.5f).w)
         << "on the right bar";
     const int x = static_cast<int>(next.x), y = static_cast<int>(next.y);
     send({mouse_button(SDL_MOUSEBUTTONDOWN, x, y)});
