@@ -1,5 +1,7 @@
 // Stage 2's placement rules: four pegs, four hammer placements, four spool placements. The
-// flags make at most one row apply; every arrow point sits at z -3 and every slot at z -2.
+// flags make at most one row apply; every arrow point sits at z -3 and every slot at z -2. The
+// arrow's tip points at the top of what it means: the peg's place, the peg to strike or, for the
+// spool, the driven peg to go round.
 #include "stages/stage2/scene2.h"
 
 namespace lm::game {
@@ -10,8 +12,8 @@ constexpr Vec3 kHammerSupply{-0.12f, -0.37f, -3};
 constexpr Vec3 kMirroredHammerSupply{-0.8665f, -0.3999f, -3};
 constexpr Vec3 kSpoolSupply{-0.12f, -0.37f, -3};
 constexpr Vec2 kPegArrow{-0.06f, 0.5068f};
-// The spool's release point is the hammer's hint point, not the one its AddDrag steps use.
 constexpr Vec2 kHammerArrow{-0.47f, 1.00999f};
+constexpr Vec2 kThreadArrow{-0.12f, 0.13f}; // over the waiting spool
 } // namespace
 
 const DragSettings Scene2Drag::kSettings{.controller = "Scene2", .depth = -2, .arrow_z = -3};
@@ -34,7 +36,7 @@ const std::array<PlacementRule, 12> Scene2Drag::kRules{{
      .arrow_on_release = kPegArrow},
     {.part = "S2",
      .flag = &GameManager::R2,
-     .arrow_on_press = Vec2{4.223f, -0.63f},
+     .arrow_on_press = Vec2{4.18f, -1.0f},
      .zone = {3.46f, -2.45f, 4.7f, -0.98f},
      .slot = {4.18f, -1.77f, -2},
      .order = 5,
@@ -44,7 +46,7 @@ const std::array<PlacementRule, 12> Scene2Drag::kRules{{
      .arrow_on_release = kPegArrow},
     {.part = "S3",
      .flag = &GameManager::R3,
-     .arrow_on_press = Vec2{-3.6f, 1.3f},
+     .arrow_on_press = Vec2{-3.67f, 0.89f},
      .zone = {-4.29f, -0.35f, -2.7f, 1.24f},
      .slot = {-3.67f, 0.12f, -2},
      .order = 5,
@@ -74,7 +76,7 @@ const std::array<PlacementRule, 12> Scene2Drag::kRules{{
      .arrow_on_release = kHammerArrow},
     {.part = "Hmmr",
      .flag = &GameManager::R6,
-     .arrow_on_press = Vec2{-3.6f, 1.34413f},
+     .arrow_on_press = Vec2{-3.67f, 0.89f},
      .zone = {-4.68f, -0.64f, -2.23f, 1.03f},
      .slot = {-2.545f, -0.35f, -2},
      .order = 5,
@@ -83,7 +85,7 @@ const std::array<PlacementRule, 12> Scene2Drag::kRules{{
      .arrow_on_release = kHammerArrow},
     {.part = "Hmmr",
      .flag = &GameManager::R7,
-     .arrow_on_press = Vec2{3.71f, 1.35f},
+     .arrow_on_press = Vec2{3.58f, 0.93f},
      .zone = {1.87f, -0.69f, 4.21f, 1.19f},
      .slot = {2.41f, -0.24f, -2},
      .order = 5,
@@ -92,7 +94,7 @@ const std::array<PlacementRule, 12> Scene2Drag::kRules{{
      .arrow_on_release = kHammerArrow},
     {.part = "Hmmr",
      .flag = &GameManager::R8,
-     .arrow_on_press = Vec2{4.23f, -0.45202f},
+     .arrow_on_press = Vec2{4.18f, -1.0f},
      .zone = {3.3f, -2.54f, 4.71f, -0.72f},
      .slot = {3.012f, -2.095f, -2},
      .order = 5,
@@ -101,47 +103,47 @@ const std::array<PlacementRule, 12> Scene2Drag::kRules{{
      .arrow_on_release = kHammerArrow},
     {.part = "thread",
      .flag = &GameManager::R9,
-     .arrow_on_press = Vec2{-4.1f, -0.93f},
+     .arrow_on_press = Vec2{-4.22f, -1.37f},
      .zone = {-5.23f, -2.75f, -3.56f, -0.95f},
      .slot = {0, 0, -2},
      .order = 5,
      .effects = {fx("tsk")},
      .step = "TMove1",
      .supply = kSpoolSupply,
-     .arrow_on_release = kHammerArrow,
+     .arrow_on_release = kThreadArrow,
      .parent_to = "DepthMask"},
     {.part = "thread",
      .flag = &GameManager::R10,
-     .arrow_on_press = Vec2{4.24f, -0.68f},
+     .arrow_on_press = Vec2{4.18f, -1.38f},
      .zone = {3.56f, -2.73f, 4.86f, -1.15f},
      .slot = {0.11f, 0.308f, -2},
      .order = 5,
      .effects = {fx("tsk")},
      .step = "TMove2",
      .supply = kSpoolSupply,
-     .arrow_on_release = kHammerArrow,
+     .arrow_on_release = kThreadArrow,
      .parent_to = "DepthMask2"},
     {.part = "thread",
      .flag = &GameManager::R11,
-     .arrow_on_press = Vec2{3.64f, 1.04f},
+     .arrow_on_press = Vec2{3.58f, 0.55f},
      .zone = {2.71f, -0.76f, 4.54f, 1.23f},
      .slot = {-0.18f, -0.14f, -2},
      .order = 5,
      .effects = {fx("tsk")},
      .step = "TMove3",
      .supply = kSpoolSupply,
-     .arrow_on_release = kHammerArrow,
+     .arrow_on_release = kThreadArrow,
      .parent_to = "DepthMask3"},
     {.part = "thread",
      .flag = &GameManager::R12,
-     .arrow_on_press = Vec2{-3.54f, 1.26f},
+     .arrow_on_press = Vec2{-3.67f, 0.51f},
      .zone = {-4.41f, -0.7f, -2.68f, 0.89f},
      .slot = {-0.011f, -0.074f, -2},
      .order = 5,
      .effects = {fx("tsk")},
      .step = "TMove4",
      .supply = kSpoolSupply,
-     .arrow_on_release = kHammerArrow,
+     .arrow_on_release = kThreadArrow,
      .parent_to = "DepthMask4"},
 }};
 

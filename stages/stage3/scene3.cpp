@@ -8,10 +8,12 @@ namespace lm::game {
 
 namespace {
 constexpr Vec2 kBoardSupply{-0.42006f, -1.6f};
-constexpr Vec2 kBoardArrow{-0.3511f, -0.25044f};
-constexpr Vec2 kBucketWait{3.06f, 0.36f};    // pours 1 and 2
-constexpr Vec2 kMiddle{-0.4244f, -0.06558f}; // pours 3 to 8
-constexpr Vec2 kBucketOut{8.314f, 0.472f};   // where it leaves at the end
+constexpr Vec2 kBoardArrow{-0.3511f, -1.25f}; // the tip on the waiting board's top
+constexpr Vec2 kBucketWait{3.06f, 0.36f};     // pours 1 and 2
+constexpr Vec2 kMiddle{-0.4244f, -0.06558f};  // pours 3 to 8
+constexpr Vec2 kOnTheBucketRight{2.644f, 1.31f};
+constexpr Vec2 kOnTheBucketMiddle{-0.42f, 1.4f};
+constexpr Vec2 kBucketOut{8.314f, 0.472f}; // where it leaves at the end
 constexpr Vec2 kNextSpot{4.05f, 2.41f};
 
 GameManager& flags() { return GameManager::Instance(); }
@@ -133,14 +135,15 @@ void Scene3::P9Come() {
 
 void Scene3::let_bucket_drag(Vec2 arrow) { allow_drag<Scene3Drag>(R1, arrow); }
 
-void Scene3::AddDrag9() { let_bucket_drag({2.644f, 1.31f}); }
-void Scene3::AddDrag10() { let_bucket_drag({2.644f, 1.31f}); }
-void Scene3::AddDrag11() { let_bucket_drag({-0.04247f, 0.93f}); }
-void Scene3::AddDrag12() { let_bucket_drag({-0.04247f, 0.93f}); }
-void Scene3::AddDrag13() { let_bucket_drag({-0.71f, 0.94f}); }
-void Scene3::AddDrag33() { let_bucket_drag({-0.71f, 0.94f}); }
-void Scene3::AddDrag34() { let_bucket_drag({-0.71f, 0.94f}); }
-void Scene3::AddDrag35() { let_bucket_drag({-0.015f, 1.054f}); }
+// The arrow's tip on the top of the bucket's handle, where it waits.
+void Scene3::AddDrag9() { let_bucket_drag(kOnTheBucketRight); }
+void Scene3::AddDrag10() { let_bucket_drag(kOnTheBucketRight); }
+void Scene3::AddDrag11() { let_bucket_drag(kOnTheBucketMiddle); }
+void Scene3::AddDrag12() { let_bucket_drag(kOnTheBucketMiddle); }
+void Scene3::AddDrag13() { let_bucket_drag(kOnTheBucketMiddle); }
+void Scene3::AddDrag33() { let_bucket_drag(kOnTheBucketMiddle); }
+void Scene3::AddDrag34() { let_bucket_drag(kOnTheBucketMiddle); }
+void Scene3::AddDrag35() { let_bucket_drag(kOnTheBucketMiddle); }
 
 // The cement heaped in the waiting bucket.
 void Scene3::hide_fillings() {

@@ -8,13 +8,14 @@ namespace lm::game {
 
 namespace {
 constexpr Vec3 kBoardSupply{-0.42006f, -1.6f, 0};
-constexpr Vec2 kBoardArrow{-0.3511f, -0.25044f};
+constexpr Vec2 kBoardArrow{-0.3511f, -1.25f}; // the tip on the waiting board's top
 constexpr Vec3 kBucketWait{3.06f, 0.36f, 0};
 constexpr Vec3 kMiddle{-0.4244f, -0.06558f, 0};
-constexpr Vec2 kLeftArrow{2.644f, 1.31f};     // pours 1 and 2
-constexpr Vec2 kRightArrow{-0.04247f, 0.93f}; // pours 3 and 4
-constexpr Vec2 kSidesArrow{-0.71f, 0.94f};    // pours 5 to 7
-constexpr Vec2 kLastArrow{-0.015f, 1.054f};   // pour 8
+// The waiting bucket's handle: on the right for pours 1 and 2, in the middle from pour 3 on.
+constexpr Vec2 kLeftArrow{2.644f, 1.31f};
+constexpr Vec2 kRightArrow{-0.42f, 1.4f};
+constexpr Vec2 kSidesArrow = kRightArrow;
+constexpr Vec2 kLastArrow = kRightArrow;
 } // namespace
 
 const DragSettings Scene3Drag::kSettings{.controller = "Scene3", .depth = -2};
@@ -27,7 +28,7 @@ void Scene3Drag::on_pointer_down() {
 const std::array<PlacementRule, 16> Scene3Drag::kRules{{
     // -------------------------------------------------------------- boards
     {.part = "CF1",
-     .arrow_on_press = Vec2{-4.226f, -0.6f},
+     .arrow_on_press = Vec2{-4.33f, -0.83f},
      .zone = {-5.01f, -3.04f, -3.61f, -0.89f},
      .slot = {-4.36f, -1.17f, 0},
      .order = 5,
@@ -36,7 +37,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .supply = kBoardSupply,
      .arrow_on_release = kBoardArrow},
     {.part = "CF2",
-     .arrow_on_press = Vec2{4.36f, -0.6f},
+     .arrow_on_press = Vec2{4.33f, -0.87f},
      .zone = {3.72f, -3.01f, 4.82f, -0.78f},
      .slot = {4.36f, -1.21f, 0},
      .order = 5,
@@ -65,7 +66,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
     // Its zone reaches far below its slot: it snaps once lifted above y -1.45; and above it,
     // so that it also snaps when laid straight onto its outline.
     {.part = "Top",
-     .arrow_on_press = Vec2{-0.17f, 0.981f},
+     .arrow_on_press = Vec2{-0.17f, 0.4f},
      .zone = {-4.5f, -1.45f, 4.08f, 0.4f},
      .slot = {-0.02f, 0.08f, 0},
      .order = 5,
@@ -76,7 +77,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
     // It waits just above its slot: the zone takes the slot with a margin, and stops short of
     // where it waits so that it does not snap at the first touch.
     {.part = "Btm",
-     .arrow_on_press = Vec2{-0.12f, -0.91f},
+     .arrow_on_press = Vec2{-0.12f, -1.41f},
      .zone = {-5.2f, -3.12f, 4.69f, -1.68f},
      .slot = {-0.03f, -1.76f, 0},
      .order = 5,
@@ -105,7 +106,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
     // -------------------------------------------------------------- the bucket's pours
     {.part = "R1",
      .flag = &GameManager::R14,
-     .arrow_on_press = Vec2{-4.3f, 0.234f},
+     .arrow_on_press = Vec2{-4.33f, -0.85f},
      .zone = {-5.6f, -2.03f, -1.41f, 1.02f},
      .slot = {-3.42f, 0.612f, 0},
      .order = 50,
@@ -114,7 +115,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .arrow_on_release = kLeftArrow},
     {.part = "R1",
      .flag = &GameManager::R13,
-     .arrow_on_press = Vec2{-3.84f, 1.93136f},
+     .arrow_on_press = Vec2{-3.8f, 0.83f},
      .zone = {-5.11f, -0.19f, -1.26f, 2.83f},
      .slot = {-2.7f, 2.42f, 0},
      .order = 50,
@@ -123,7 +124,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .arrow_on_release = kLeftArrow},
     {.part = "R1",
      .flag = &GameManager::R15,
-     .arrow_on_press = Vec2{4.4f, 0.2528f},
+     .arrow_on_press = Vec2{4.33f, -0.89f},
      .zone = {1, -2.08f, 4.84f, 1.59f},
      .slot = {3.523f, 0.6f, 0},
      .order = 50,
@@ -132,7 +133,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .arrow_on_release = kRightArrow},
     {.part = "R1",
      .flag = &GameManager::R16,
-     .arrow_on_press = Vec2{4.002f, 1.96f},
+     .arrow_on_press = Vec2{3.78f, 0.81f},
      .zone = {1.72f, -0.24f, 4.41f, 3.17f},
      .slot = {2.94f, 2.21f, 0},
      .order = 50,
@@ -143,7 +144,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .adopt_keeps_local = true},
     {.part = "R1",
      .flag = &GameManager::R17,
-     .arrow_on_press = Vec2{-3.7f, -0.996f},
+     .arrow_on_press = Vec2{-3.42f, -1.42f},
      .zone = {-5.45f, -3.72f, -1.91f, 0.33f},
      .slot = {-3.423f, -0.71f, 0},
      .order = 50,
@@ -152,7 +153,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .arrow_on_release = kSidesArrow},
     {.part = "R1",
      .flag = &GameManager::R18,
-     .arrow_on_press = Vec2{-3.03f, 1.11f},
+     .arrow_on_press = Vec2{-3.0f, 0.39f},
      .zone = {-4.98f, -1.22f, -1.41f, 1.35f},
      .slot = {-2.7f, 1.24f, 0},
      .order = 50,

@@ -141,7 +141,7 @@ const DragSettings Scene6Drag::kSettings{.controller = "Scene6"};
 
 const std::array<PlacementRule, 1> Scene6Drag::kRules{{
     {.part = "R1",
-     .arrow_on_press = Vec2{-1.1979f, -0.1989f},
+     .arrow_on_press = Vec2{-1.1979f, 1.0f}, // on the poured layer, where the tool spreads
      .zone = {-2.74f, -1.73f, 1.16f, 0.88f},
      .slot = {-0.7681f, 0.47808f, 0},
      .order = 9,

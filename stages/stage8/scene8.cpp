@@ -10,7 +10,10 @@ namespace lm::game {
 namespace {
 
 constexpr Vec2 kSupply{-0.0447f, -0.72f};
-constexpr Vec2 kSupplyArrow{0.04f, 1.06f};
+// The arrow's tip on the top of the waiting piece (its rim): the upper walls are lower than the
+// back wall.
+constexpr Vec2 kSupplyArrow{0.04f, -0.2f};
+constexpr Vec2 kBackWallArrow{0.04f, 0.38f};
 
 // The steering table: every press clicks and moves the hook along one axis towards the
 // button's limit; all but "Down" first put the hook under "Scene8", so that their limits are
@@ -58,7 +61,9 @@ void Scene8::configure(const FieldReader& fields) {
 
 void Scene8::awake() { Crane3 = &obj(hook_name_); }
 
-void Scene8::let_drag(std::string_view piece) { allow_drag<Scene8Drag>(piece, kSupplyArrow); }
+void Scene8::let_drag(std::string_view piece) {
+    allow_drag<Scene8Drag>(piece, piece == "backWall" ? kBackWallArrow : kSupplyArrow);
+}
 
 // ---------------------------------------------------------------- the walls
 
@@ -158,8 +163,9 @@ void Scene8::clickDownNext() {
 
 const DragSettings Scene8Drag::kSettings{.controller = "Scene8", .depth = -3};
 
-// Every rule shares the supply spot (-0.0447, -0.72) and the arrow point on release. A piece
-// waits over the ground floor's wall; its shadow lifts it off that wall until it is placed.
+// Every rule shares the supply spot (-0.0447, -0.72); the arrow on release goes back over the
+// piece's top. A piece waits over the ground floor's wall; its shadow lifts it off that wall
+// until it is placed.
 
 const std::array<PlacementRule, 3> Scene8Drag::kRules = [] {
     // clang-format off
@@ -172,7 +178,9 @@ const std::array<PlacementRule, 3> Scene8Drag::kRules = [] {
          {fx("ts3"), fx("tsk"), hide_fx("backWall shadow")}, "KCome"},
     };
     // clang-format on
-    return rules_from_one_supply(rows, {kSupply.x, kSupply.y, 0}, kSupplyArrow);
+    auto rules = rules_from_one_supply(rows, {kSupply.x, kSupply.y, 0}, kSupplyArrow);
+    rules[2].arrow_on_release = kBackWallArrow;
+    return rules;
 }();
 
 } // namespace lm::game

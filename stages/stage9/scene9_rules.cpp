@@ -8,11 +8,14 @@ namespace lm::game {
 namespace {
 constexpr Zone kTub{-4.24f, -3.03f, -1.77f, -0.93f};
 constexpr Vec3 kInTub{-2.3f, -1.4227f, 0};
-constexpr Vec2 kTubArrow{-2.9f, -0.84f};
-constexpr Vec3 kTrowelSupply{2.09f, -1.3f, 0};
-constexpr Vec2 kTrowelArrow{2.05f, -0.52f};
+// The arrow's tip on the top of what it points at: the tub, the place of the strip being laid,
+// a bare part of the wall to coat, the hole a window or the door goes in, or the waiting part.
+constexpr Vec2 kTubArrow{-2.9f, -1.35f};
+// Below rule 4's zone, so a touch on the waiting trowel does not lay the second strip.
+constexpr Vec3 kTrowelSupply{2.09f, -1.5f, 0};
+constexpr Vec2 kTrowelArrow{2.05f, -1.2f};
 constexpr Vec3 kWindowSupply{0.03f, -0.38f, 0};
-constexpr Vec2 kWindowArrow{0.07f, 0.79f};
+constexpr Vec2 kWindowArrow{0.03f, 0.23f};
 constexpr int kTrowelRubbed = 65;
 // The first coat takes 16.7 s of rubbing, the others 1.85 s.
 constexpr float kFirstCoatRate = 0.06f;
@@ -70,12 +73,12 @@ using G = GameManager;
 // clang-format off
 const std::array<PlacementRule, 19> Scene9Drag::kRules{{
     /*  1 */ trowel(&G::T2, kTubArrow, kTub, kInTub, {fx("tsk"), show_fx("cmtL")}, "KMove1"),
-    /*  2 */ trowel(&G::T3, {-1.828f, 0.01403f}, {-1.74f, -1.33f, 0.31f, 0.49f},
+    /*  2 */ trowel(&G::T3, {-1.6f, -0.48f}, {-1.74f, -1.33f, 0.31f, 0.49f},
                     {-0.6339f, -0.23f, 0}, {}, "L1Move"),
     // With T4 the trowel rests on the wall where rule 2 left it, and a release puts it back there.
     /*  3 */ trowel(&G::T4, kTubArrow, kTub, kInTub, {show_fx("cmtL2")}, "k2",
-                    {-0.6339f, -0.23f, 0}, {-0.8f, 0.39f}),
-    /*  4 */ trowel(&G::T5, {2.52f, -0.13f}, {1.14f, -1.4f, 3.72f, 0.11f}, {2.83f, -0.6103f, 0},
+                    {-0.6339f, -0.23f, 0}, {-0.8f, 0.12f}),
+    /*  4 */ trowel(&G::T5, {1.16f, -0.16f}, {1.14f, -1.4f, 3.72f, 0.11f}, {2.83f, -0.6103f, 0},
                     {}, "L2Move"),
     // The first rub: "Arrow2" is the only hint, so press and release leave the arrow hidden.
     /*  5 */ rubbing(&G::T7, std::nullopt, {-4.24f, -2.07f, 4.48f, 0.4f}, "C1", kFirstCoatRate,
@@ -83,37 +86,37 @@ const std::array<PlacementRule, 19> Scene9Drag::kRules{{
                     order_fx("K", kTrowelRubbed), hide_fx("cmtL"), hide_fx("cmtL2")},
                    "K3", std::nullopt),
     /*  6 */ trowel(&G::T8, kTubArrow, kTub, kInTub, {show_fx("cmtL3")}, "KMove2Last"),
-    /*  7 */ trowel(&G::T9, {-2.5f, 2.095f}, {-4.37f, -0.39f, -0.53f, 2.94f}, {-1.98f, 1.7f, 0},
+    /*  7 */ trowel(&G::T9, {-2.1f, 1.41f}, {-4.37f, -0.39f, -0.53f, 2.94f}, {-1.98f, 1.7f, 0},
                     {}, "L3Move"),
     /*  8 */ trowel(&G::T11, kTubArrow, kTub, kInTub, {show_fx("cmtL4")}, "KMoveLast"),
-    /*  9 */ trowel(&G::T12, {2.6f, 2.09f}, {0.74f, 0.18f, 4.14f, 2.81f}, {2.91f, 1.5f, 0}, {},
+    /*  9 */ trowel(&G::T12, {1.9f, 1.44f}, {0.74f, 0.18f, 4.14f, 2.81f}, {2.91f, 1.5f, 0}, {},
                     "L4Move"),
-    /* 10 */ rubbing(&G::T14, Vec2{-2.42f, 2.714f}, {-4.47f, 0.02f, -0.38f, 3.06f}, "C2", kCoatRate,
+    /* 10 */ rubbing(&G::T14, Vec2{-1.9f, 1.6f}, {-4.47f, 0.02f, -0.38f, 3.06f}, "C2", kCoatRate,
                    {fx("ts7"), fx("tsk"), hide_fx("Arrow"), order_fx("K", kTrowelRubbed),
                     hide_fx("cmtL3")},
                    "ReK1", kTrowelArrow),
-    /* 11 */ rubbing(&G::T15, Vec2{2.62f, 2.843f}, {0.39f, 0.16f, 4.49f, 3.06f}, "C3", kCoatRate,
+    /* 11 */ rubbing(&G::T15, Vec2{1.7f, 1.6f}, {0.39f, 0.16f, 4.49f, 3.06f}, "C3", kCoatRate,
                    {fx("ts8"), fx("tsk"), hide_fx("Arrow"), order_fx("K", kTrowelRubbed),
                     hide_fx("cmtL4")},
                    "ReK2", kTrowelArrow),
     /* 12 */ trowel(&G::T16, kTubArrow, kTub, kInTub, {show_fx("cmtL5")}, "KMoveEnd"),
-    /* 13 */ trowel(&G::T17, {0.04f, 2.06f}, {-1.61f, 0.02f, 1.47f, 2.17f}, {0.36f, 1.4f, 0}, {},
+    /* 13 */ trowel(&G::T17, {-0.56f, 1.18f}, {-1.61f, 0.02f, 1.47f, 2.17f}, {0.36f, 1.4f, 0}, {},
                     "L5Move"),
     // The last coat leaves "cmtL5" where it is and plays no snap.
-    /* 14 */ rubbing(&G::T19, Vec2{0.04f, 2.06f}, {-1.61f, 0.02f, 1.47f, 2.17f}, "C4", kCoatRate,
+    /* 14 */ rubbing(&G::T19, Vec2{-0.06f, 1.6f}, {-1.61f, 0.02f, 1.47f, 2.17f}, "C4", kCoatRate,
                    {fx("ts6"), hide_fx("Arrow"), order_fx("K", kTrowelRubbed)}, "KOut",
                    kTrowelArrow),
-    /* 15 */ window("Win1", &G::T20, {-2.607f, 0.31f}, {-3.61f, -1.87f, -1.94f, 0.05f},
+    /* 15 */ window("Win1", &G::T20, {-3.5f, -0.6f}, {-3.61f, -1.87f, -1.94f, 0.05f},
                     {-3.5f, -1.2127f, 0}, {fx("ts9"), fx("tsk")}, "Win2Come"),
-    /* 16 */ window("Win2", nullptr, {2.87f, 0.31f}, {1.73f, -1.89f, 3.59f, 0.08f},
+    /* 16 */ window("Win2", nullptr, {3.4f, -0.6f}, {1.73f, -1.89f, 3.59f, 0.08f},
                     {3.4f, -1.2127f, 0}, {fx("tsk"), fx("ts10")}, "Win3Come"),
-    /* 17 */ window("Win3", nullptr, {-2.45f, 2.4f}, {-3.77f, -0.05f, -1.27f, 2.67f},
+    /* 17 */ window("Win3", nullptr, {-3.13f, 1.66f}, {-3.77f, -0.05f, -1.27f, 2.67f},
                     {-3.13f, 1.11f, 0}, {fx("tsk"), fx("ts11")}, "Win4Come"),
-    /* 18 */ window("Win4", nullptr, {2.58f, 2.4f}, {1.46f, 0.18f, 3.34f, 2.32f},
+    /* 18 */ window("Win4", nullptr, {2.93f, 1.64f}, {1.46f, 0.18f, 3.34f, 2.32f},
                     {2.9327f, 1.09f, 0}, {fx("ts12"), fx("tsk")}, "DoorCome"),
-    /* 19 */ window("Door", nullptr, {0.12f, -0.1f}, {-0.92f, -2.12f, 0.63f, 0.11f},
+    /* 19 */ window("Door", nullptr, {-0.13f, -0.32f}, {-0.92f, -2.12f, 0.63f, 0.11f},
                     {-0.1334f, -1.3f, 0}, {fx("tsk"), fx("ts13"), fx("str2"), fx("End")},
-                    "NextCome", {0.09103f, 1.21f, 0}, {0.12f, 2.5f}),
+                    "NextCome", {0.09103f, 1.21f, 0}, {0.09f, 2.19f}),
 }};
 // clang-format on
 

@@ -59,6 +59,33 @@ TEST_F(WorldFixture, ButtonEffectRocksFromPlus5ToMinus5AndEachNewOneTurnsFurther
     EXPECT_FLOAT_EQ(plan->to.z, -5);
 }
 
+// The arrow's tip (its pivot, at its picture's bottom middle) goes to the point it is given; a
+// point that would put part of its picture past an edge of the view (x -5.625..5.625, y
+// -3.75..3.75) moves in just far enough, and only on that axis.
+TEST_F(WorldFixture, DownArrowPutsTheTipAtThePointAndTheWholeArrowInView) {
+    collection.sprites.push_back({"arrow", "art/none.svg", {0.74f, 0.92f}, {0.5f, 0}, {}});
+    GameObject& arrow = engine.world().create("Arrow");
+    arrow.add<Sprite>(&collection, collection.find("arrow"));
+    const struct {
+        Vec2 at, tip;
+    } cases[] = {
+        {{1, 2}, {1, 2}},                 // well inside
+        {{-3.5f, -0.6f}, {-3.5f, -0.6f}}, // a window's hole
+        {{2.6f, 2.9f}, {2.6f, 2.83f}},    // its top would be past the top edge
+        {{5.5f, 0}, {5.255f, 0}},         // its right half past the right edge
+        {{-5.6f, 3.5f}, {-5.255f, 2.83f}},
+        {{0, -3.75f}, {0, -3.75f}}, // the tip on the bottom edge, the picture above it
+        {{0, -4.2f}, {0, -3.75f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
+        game::down_arrow(engine, c.at.x, c.at.y, -3);
+        EXPECT_NEAR(arrow.position().x, c.tip.x, 1e-4f);
+        EXPECT_NEAR(arrow.position().y, c.tip.y, 1e-4f);
+        EXPECT_FLOAT_EQ(arrow.position().z, -3);
+    }
+}
+
 // A controller that readies its button, as the stages do on each tap.
 class Readier final : public game::Script {
   public:

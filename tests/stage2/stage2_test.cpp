@@ -80,10 +80,11 @@ TEST(Stage2, EveryArrowPositionHasDepthMinusThree) {
     ASSERT_EQ(arrows.size(), 24u) << "as each part may be taken and once it is held";
     for (const auto& a : arrows)
         EXPECT_EQ(at(a, "world", 2), -3) << a.dump();
-    // Held: the arrow stands over the drop zone, exactly at the row's point.
-    const double press[][2] = {{-4.1, -0.93}, {4.223, -0.63},  {-3.6, 1.3},  {3.73, 1.04},
-                               {-4.1, -0.93}, {-3.6, 1.34413}, {3.71, 1.35}, {4.23, -0.45202},
-                               {-4.1, -0.93}, {4.24, -0.68},   {3.64, 1.04}, {-3.54, 1.26}};
+    // Held: the arrow's tip is on the top of the peg's place (pegs), of the peg to strike
+    // (hammer) or of the driven peg to go round (spool), exactly at the row's point.
+    const double press[][2] = {{-4.1, -0.93},  {4.18, -1.0},   {-3.67, 0.89},  {3.73, 1.04},
+                               {-4.1, -0.93},  {-3.67, 0.89},  {3.58, 0.93},   {4.18, -1.0},
+                               {-4.22, -1.37}, {4.18, -1.38},  {3.58, 0.55},   {-3.67, 0.51}};
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         expect_xyz(arrows[2 * i + 1], "world", press[i][0], press[i][1], -3);
@@ -204,7 +205,7 @@ TEST(Stage2, TheHammerAcceptsAPressHalfASecondAfterHmmrReposition2Starts) {
             takes.push_back(e["t"].get<double>() - c2.reposition);
     ASSERT_EQ(takes.size(), 1u) << "0.45 s in it is not to be taken yet";
     EXPECT_NEAR(takes[0], 0.5 + 1.0 / 60, 1e-6);
-    expect_xyz(run.object("Arrow"), "world", 3.71, 1.35, -3);
+    expect_xyz(run.object("Arrow"), "world", 3.58, 0.93, -3);
     const auto hammer = run.object("Hmmr");
     EXPECT_EQ(at(hammer, "scale", 0), -1) << "turned round";
     expect_xyz(hammer, "world", -2.52, -0.4, -3); // still at cycle 2's second spot
@@ -269,15 +270,17 @@ TEST(Stage2, FromCycle3TheHammerIsMirroredAndSwingsToPlus14) {
 }
 
 // The spool's arrow on release is the hammer's point, not the one it was shown with.
-TEST(Stage2, TheSpoolReleasedOutsideItsZoneShowsTheArrowAtTheHammersPoint) {
+// Let go, the spool goes back and the arrow with it, over the spool (not over the hammer's old
+// place, where nothing waits).
+TEST(Stage2, TheSpoolReleasedOutsideItsZoneShowsTheArrowOverTheSpool) {
     const GameRun run = play(play_until("string S1 to S2") +
                              "dump Arrow\npress-on thread\nglide 0 1.5 0.3\nrelease\n"
                              "wait 0.0166\ndump Arrow\ndump thread\n");
     ASSERT_EQ(run.status, 0) << run.output;
     const auto arrows = dumps(run, "Arrow");
     ASSERT_GE(arrows.size(), 2u);
-    EXPECT_NEAR(at(arrows[arrows.size() - 2], "world", 0), -0.11, 1e-5) << "AddDragT1's point";
-    expect_xyz(arrows.back(), "world", -0.47, 1.00999, -3);
+    EXPECT_NEAR(at(arrows[arrows.size() - 2], "world", 0), -0.12, 1e-5) << "AddDragT1's point";
+    expect_xyz(arrows.back(), "world", -0.12, 0.13, -3);
     expect_xyz(run.object("thread"), "local", -0.12, -0.37, -3);
 }
 

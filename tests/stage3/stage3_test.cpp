@@ -183,10 +183,11 @@ TEST_F(Stage3Play, CementStreamsRideOnTheBucketAndOnlyThePourSevenStreamIsStoppe
 
 // ------------------------------------------------------------------ what a player may do
 
-// A waiting board's hint arrow stands at a fixed point up to 1.35 above it. A child touches
-// the arrow: that takes the board, and carrying it by that point places it as well.
+// A waiting board's hint arrow stands over it, its tip at a fixed point just above the short
+// boards. A child touches the arrow (here the middle of its picture, 0.46 above the tip): that
+// takes the board, and carrying it by that point places it as well.
 TEST(Stage3, TouchingTheHintArrowTakesTheWaitingBoard) {
-    constexpr double kArrowX = -0.3511, kArrowY = -0.25044; // the arrow's point over the supply
+    constexpr double kArrowX = -0.3511, kArrowY = -1.25 + 0.46; // the arrow's middle
     constexpr double dx = kArrowX - -0.42006, dy = kArrowY - -1.6;
     std::istringstream in(play_until("pour 1"));
     std::string script, line;
@@ -277,11 +278,11 @@ TEST(Stage3, APartLetGoOffItsZoneJumpsBackAndTheArrowReturnsOverIt) {
         double x, y;             // its supply spot
         double arrow_x, arrow_y; // the arrow point on release
     } cases[] = {
-        {"dump Arrow", "-0.42006 -1.6", "2 2", "CF1", -0.42006, -1.6, -0.3511, -0.25044},
+        {"dump Arrow", "-0.42006 -1.6", "2 2", "CF1", -0.42006, -1.6, -0.3511, -1.25},
         {"# -- pour 1", "3.06 0.36", "0 2.5", "R1", 3.06, 0.36, 2.644, 1.31},
-        {"# -- pour 3", "-0.4244 -0.06558", "-2 2", "R1", -0.4244, -0.06558, -0.04247, 0.93},
-        {"# -- pour 6", "-0.4244 -0.06558", "1 2", "R1", -0.4244, -0.06558, -0.71, 0.94},
-        {"# -- pour 8", "-0.4244 -0.06558", "-2 2", "R1", -0.4244, -0.06558, -0.015, 1.054},
+        {"# -- pour 3", "-0.4244 -0.06558", "-2 2", "R1", -0.4244, -0.06558, -0.42, 1.4},
+        {"# -- pour 6", "-0.4244 -0.06558", "1 2", "R1", -0.4244, -0.06558, -0.42, 1.4},
+        {"# -- pour 8", "-0.4244 -0.06558", "-2 2", "R1", -0.4244, -0.06558, -0.42, 1.4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.part) + " before " + c.before);

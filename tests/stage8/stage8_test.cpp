@@ -121,14 +121,15 @@ TEST(Stage8, AWallLetGoOutsideItsZoneJumpsBackAndTheArrowReturns) {
     EXPECT_TRUE(has(wall[1], "Scene8Drag"));
     const auto arrow = run.object("Arrow");
     EXPECT_NEAR(arrow["world"][0].get<double>(), 0.04, 1e-5);
-    EXPECT_NEAR(arrow["world"][1].get<double>(), 1.06, 0.21) << "bobbing over the waiting wall";
+    EXPECT_NEAR(arrow["world"][1].get<double>(), -0.2, 0.21) << "bobbing on the waiting wall";
     EXPECT_EQ(arrow["color"][3], 1.0);
 }
 
 TEST(Stage8, ATouchOnTheHintArrowTakesTheWaitingWall) {
-    // The arrow shows well above the waiting piece; pressing the arrow itself picks the piece up
-    // (the piece keeps its distance from the finger) and it drops once its pivot is in its zone.
-    const GameRun run = run_game("wait 1.1\npress 0.04 2.0\nglide 3.0 3.5 0.4\nrelease\nwait 0.1\n"
+    // The arrow's tip is on the waiting piece's top; pressing the arrow itself (the middle of its
+    // picture) picks the piece up (the piece keeps its distance from the finger) and it drops
+    // once its pivot is in its zone.
+    const GameRun run = run_game("wait 1.1\npress 0.04 0.26\nglide 3.0 2.7 0.4\nrelease\nwait 0.1\n"
                                  "dump upperW1\n",
                                  {"--scene", "8"});
     ASSERT_EQ(run.status, 0) << run.output;

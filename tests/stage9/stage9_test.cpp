@@ -160,11 +160,11 @@ TEST(Stage9, EachCoatCompletesOnTheEventAfterItsAlphaReachesOne) {
 TEST(Stage9, HoldingStillRubsAndAReleaseKeepsTheCoatsProgress) {
     const GameRun run = play(play_until("5 first coat") +
                              "wait 3.2\ndump Arrow2\n"
-                             "press 2.09 -1.3\nwait 5\ndump C1\ndump Arrow\nrelease\nwait 0.1\n"
+                             "press 2.09 -1.5\nwait 5\ndump C1\ndump Arrow\nrelease\nwait 0.1\n"
                              "dump C1\ndump K\ndump Arrow\n"
-                             "wait 1\npress 2.09 -1.3\nwait 3\ndump C1\nrelease\nwait 0.1\n"
+                             "wait 1\npress 2.09 -1.5\nwait 3\ndump C1\nrelease\nwait 0.1\n"
                              "dump K\ndump C1\n"
-                             "press 2.09 -1.3\nwait 10\nrelease\nwait 0.1\ndump C1\ndump Arrow2\n");
+                             "press 2.09 -1.5\nwait 10\nrelease\nwait 0.1\ndump C1\ndump Arrow2\n");
     ASSERT_EQ(run.status, 0) << run.output;
     const auto arrow2 = dumps(run, "Arrow2");
     ASSERT_EQ(arrow2.size(), 2u);
@@ -182,7 +182,7 @@ TEST(Stage9, HoldingStillRubsAndAReleaseKeepsTheCoatsProgress) {
     EXPECT_EQ(alpha(c1[4]), 1.0f);
 
     for (const auto& k : dumps(run, "K")) {
-        expect_xy(k, "world", 2.09, -1.3);
+        expect_xy(k, "world", 2.09, -1.5);
         EXPECT_TRUE(has(k, "Scene9Drag")) << "the rub is still awaited";
         EXPECT_EQ(k["order"], 60);
     }
@@ -206,7 +206,7 @@ TEST(Stage9, ACoatTakesAsLongToRubOnEveryDisplay) {
     for (int fps : {30, 60, 120}) {
         SCOPED_TRACE(fps);
         const GameRun run =
-            play_stage(9, play_until("5 first coat") + "wait 3.2\npress 2.09 -1.3\nwait 18\n",
+            play_stage(9, play_until("5 first coat") + "wait 3.2\npress 2.09 -1.5\nwait 18\n",
                        {"--fps", std::to_string(fps)});
         ASSERT_EQ(run.status, 0) << run.output;
         double first_rub = -1, done = -1;
@@ -220,19 +220,32 @@ TEST(Stage9, ACoatTakesAsLongToRubOnEveryDisplay) {
     }
 }
 
+// The trowel waits below the second strip's zone: a child who touches it and holds still lays
+// nothing; the strip is laid only when the trowel is brought up onto the wall.
+TEST(Stage9, TouchingTheWaitingTrowelDoesNotLayTheSecondStrip) {
+    const GameRun run = play(play_until("4 second strip") +
+                             "wait 3.2\npress 2.09 -1.5\nwait 0.5\nrelease\nwait 0.1\ndump K\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto fx = effect_names(run);
+    EXPECT_EQ(std::count(fx.begin(), fx.end(), "ts2"), 0) << "the strip laid itself";
+    const auto k = run.object("K");
+    EXPECT_TRUE(has(k, "Scene9Drag")) << "still waiting for the second strip";
+    expect_xy(k, "world", 2.09, -1.5);
+}
+
 // From the second coat on, pressing the trowel shows the hint arrow over the coat again.
 TEST(Stage9, LaterRubsShowTheHintArrowOverTheirCoat) {
     const struct {
         const char* section;
         const char* wait; // until the trowel is back at its supply spot
         double x, y;
-    } cases[] = {{"10 second coat", "3.2", -2.42, 2.714},
-                 {"11 third coat", "2", 2.62, 2.843},
-                 {"14 last coat", "4.2", 0.04, 2.06}};
+    } cases[] = {{"10 second coat", "3.2", -1.9, 1.6},
+                 {"11 third coat", "2", 1.7, 1.6},
+                 {"14 last coat", "4.2", -0.06, 1.6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);
         const GameRun run = play(play_until(c.section) + "wait " + c.wait +
-                                 "\npress 2.09 -1.3\nwait 0.0166\ndump Arrow\n");
+                                 "\npress 2.09 -1.5\nwait 0.0166\ndump Arrow\n");
         ASSERT_EQ(run.status, 0) << run.output;
         const auto arrow = run.object("Arrow");
         expect_xy(arrow, "world", c.x, c.y);
@@ -244,9 +257,9 @@ TEST(Stage9, LaterRubsShowTheHintArrowOverTheirCoat) {
 // the same drag event, and the stage goes on with the next strip (only one attach step runs).
 TEST(Stage9, AFirstCoatFinishedOverTheTubDropsTheTrowelInAtOnce) {
     const GameRun run = play(play_until("5 first coat") +
-                             "wait 3.2\npress 2.09 -1.3\nglide -2.6 -1.5 0.5\nwait 17\n"
+                             "wait 3.2\npress 2.09 -1.5\nglide -2.6 -1.5 0.5\nwait 17\n"
                              "dump K\ndump cmtL3\nrelease\nwait 2.2\ndump K\n"
-                             "press 2.09 -1.3\nglide -2 1.7 0.5\nrelease\nwait 0.1\ndump cmtL3\n");
+                             "press 2.09 -1.5\nglide -2 1.7 0.5\nrelease\nwait 0.1\ndump cmtL3\n");
     ASSERT_EQ(run.status, 0) << run.output;
     const auto ks = dumps(run, "K");
     ASSERT_EQ(ks.size(), 2u);
@@ -257,7 +270,7 @@ TEST(Stage9, AFirstCoatFinishedOverTheTubDropsTheTrowelInAtOnce) {
     EXPECT_EQ(alpha(riding), 1.0f);
     EXPECT_EQ(riding["parent"], "K");
     // Back at the supply spot with exactly one drag component, waiting for the third strip.
-    expect_xy(ks[1], "world", 2.09, -1.3);
+    expect_xy(ks[1], "world", 2.09, -1.5);
     EXPECT_EQ(count_of(ks[1], "Scene9Drag"), 1);
     const auto laid = dumps(run, "cmtL3").back();
     EXPECT_EQ(laid["parent"], "Scene9");
@@ -273,7 +286,7 @@ TEST(Stage9, AFirstCoatFinishedOverTheTubDropsTheTrowelInAtOnce) {
 // press between two passes (no drag component) does nothing. The glide drops it about 0.08 s
 // before the release.
 TEST(Stage9, TheTrowelIsPressableForEveryPassAndInertBetweenThem) {
-    const GameRun run = play("wait 3.2\npress 2.09 -1.3\nglide -2.6 -1.5 0.5\nrelease\n"
+    const GameRun run = play("wait 3.2\npress 2.09 -1.5\nglide -2.6 -1.5 0.5\nrelease\n"
                              "wait 0.1\ndump K\n"
                              "press -2.3 -1.4227\nwait 0.2\nrelease\nwait 0.1\ndump K\n"
                              "wait 2.45\ndump K\nwait 0.15\ndump K\n");
@@ -289,7 +302,7 @@ TEST(Stage9, TheTrowelIsPressableForEveryPassAndInertBetweenThem) {
     EXPECT_FALSE(has(ks[2], "Scene9Drag")) << "2.9 s after the dip";
     EXPECT_TRUE(has(ks[3], "Scene9Drag")) << "3.05 s after the dip: the next pass";
     EXPECT_TRUE(has(ks[3], "BoxCollider2D"));
-    expect_xy(ks[3], "world", 2.09, -1.3);
+    expect_xy(ks[3], "world", 2.09, -1.5);
 }
 
 // Let go off its zone, the trowel (with the strip it carries) jumps back to where that pass
@@ -304,9 +317,9 @@ TEST(Stage9, TheTrowelReleasedOffItsZoneReturnsWithItsStrip) {
         const char* strip;   // on the blade
         double strip_alpha;  // shown once the trowel has dipped
     } cases[] = {
-        {"2 first strip", "2.09 -1.3", 2.09, -1.3, 2.05, -0.52, "cmtL", 1},
-        {"3 dip from the wall", "-0.6339 -0.23", -0.6339, -0.23, -0.8, 0.39, "cmtL2", 0},
-        {"4 second strip", "2.09 -1.3", 2.09, -1.3, 2.05, -0.52, "cmtL2", 1},
+        {"2 first strip", "2.09 -1.5", 2.09, -1.5, 2.05, -1.2, "cmtL", 1},
+        {"3 dip from the wall", "-0.6339 -0.23", -0.6339, -0.23, -0.8, 0.12, "cmtL2", 0},
+        {"4 second strip", "2.09 -1.5", 2.09, -1.5, 2.05, -1.2, "cmtL2", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);
@@ -341,7 +354,7 @@ TEST(Stage9, AWindowReleasedOffItsOpeningReturns) {
     ASSERT_EQ(run.status, 0) << run.output;
     expect_xy(run.object("Win1"), "local", 0.03, -0.38);
     EXPECT_TRUE(has(run.object("Win1"), "Scene9Drag"));
-    expect_xy(run.object("Arrow"), "world", 0.07, 0.79);
+    expect_xy(run.object("Arrow"), "world", 0.03, 0.23);
     EXPECT_GT(alpha(run.object("Win1 outline")), 0.0f);
 }
 
@@ -353,6 +366,61 @@ TEST(Stage9, NextDoesNothingUntilItHasComeIn) {
     EXPECT_EQ(std::count(fx.begin(), fx.end(), "click"), 0);
     expect_xy(run.object("next"), "world", 7.5, 0.213);
 }
+
+// The hint arrow as it is drawn: its tip (the lowest of its pink) is at the point it is given,
+// right over its target, a frame after it comes.
+struct TipCase {
+    const char* what;
+    std::string script;
+    double x, y; // the arrow's point: the top of its target
+};
+
+void PrintTo(const TipCase& c, std::ostream* os) { *os << c.what; }
+
+class Stage9Tip : public ::testing::TestWithParam<TipCase> {};
+
+TEST_P(Stage9Tip, TheArrowsTipIsDrawnAtItsPoint) {
+    const TipCase& c = GetParam();
+    const StageShot shot = stage_screenshot(9, c.script + "wait 0.0166\n", "stage9-tip.png");
+    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
+    ASSERT_TRUE(shot.image) << "no screenshot";
+    const auto pink = [](std::uint32_t p) {
+        return sdl::red_of(p) > 225 && sdl::green_of(p) < 120 && sdl::blue_of(p) > 80 &&
+               sdl::blue_of(p) < 160;
+    };
+    const double px = 7.5 / shot.image->height; // world units a pixel
+    double lowest = 1e9;
+    int seen = 0;
+    for (double y = c.y - 0.5; y < c.y + 1.0; y += px / 2)
+        if (pink(pixel_at_world(*shot.image, c.x, y))) {
+            lowest = std::min(lowest, y);
+            ++seen;
+        }
+    ASSERT_GT(seen, 20) << "no arrow over the point";
+    EXPECT_GE(lowest, c.y - 2 * px) << "the tip reaches past its point";
+    EXPECT_LE(lowest, c.y + 0.1 + 2 * px) << "the tip stops short of its point";
+}
+
+const std::string kWindowsSection = "wait 2.3\npress 0.03 -0.38\nglide -3.5 -1.2 0.5\nrelease\n"
+                                    "wait 2.2\npress 0.03 -0.38\nglide 3.4 -1.2 0.5\nrelease\n"
+                                    "wait 2.2\npress 0.03 -0.38\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Hints, Stage9Tip,
+    ::testing::Values(
+        TipCase{"TheWaitingTrowelsHandle", "wait 3.0\n", 2.05, -1.2},
+        TipCase{"TheTubWhileTheTrowelIsHeld", "wait 3.2\npress 2.09 -1.5\n", -2.9, -1.35},
+        TipCase{"TheThirdCoatsWall", play_until("11 third coat") + "wait 1.8\npress 2.09 -1.5\n",
+                1.7, 1.6},
+        TipCase{"TheFirstWindowsHole", play_until("15 windows") + "wait 2.3\npress 0.03 -0.38\n",
+                -3.5, -0.6},
+        TipCase{"TheThirdWindowsHole", play_until("15 windows") + kWindowsSection, -3.13, 1.66},
+        // Taken and let go at once: the arrow comes back over the waiting door.
+        TipCase{"TheWaitingDoor",
+                play_until("19 door") +
+                    "wait 2.2\npress 0.09103 1.21\nmove 4 3\nwait 0.0166\nrelease\n",
+                0.09, 2.19}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Stage9Window, FinishedStageDrawsTheCoatedHouseWithWindowsAndDoor) {
     // Up to the press of "next", which would show stage 10.

@@ -132,8 +132,9 @@ def mirror_x(pts):
 
 
 sprites = {}
-# Where the hint arrow points while a board waits at its supply spot, above the spot.
-ARROW_ABOVE_SUPPLY = -0.25044 - -1.6
+# How far above its supply spot a waiting board's touch area reaches: over the whole hint arrow
+# that points at it (its tip on the board, its top 1.27 above the spot).
+TOUCH_ABOVE_SUPPLY = 1.5
 
 
 def entry(name, art, picture, collider=None):
@@ -144,9 +145,8 @@ def entry(name, art, picture, collider=None):
         cx, cy = (0.5 - px) * w, (0.5 - py) * h
         sw, sh = max(w, 0.9), max(h, 0.9)
         if collider == "to arrow":
-            # A waiting board's hint arrow stands at a fixed point up to 1.35 above it; a child
-            # touches the arrow, so the board reaches up to it.
-            bottom, top = cy - sh / 2, max(cy + sh / 2, ARROW_ABOVE_SUPPLY + 0.15)
+            # A child touches the hint arrow over a waiting board, so the board reaches up over it.
+            bottom, top = cy - sh / 2, max(cy + sh / 2, TOUCH_ABOVE_SUPPLY)
             cy, sh = (bottom + top) / 2, top - bottom
         collider = {"center": [round(cx, 3), round(cy, 3)], "size": [round(sw, 3), round(sh, 3)]}
     if collider is not None:
@@ -507,7 +507,7 @@ for name, at in SPARKS:
 o("strtsk", position=[0, -0.8], particles={"burst": "star_pop"})
 o("str2", position=[0, -0.6], particles={"burst": "stars"})
 
-o("Arrow", position=[-0.3511, -0.25044], sprite=spr("common", "arrow", 80, HIDDEN))
+o("Arrow", position=[-0.3511, -1.25], sprite=spr("common", "arrow", 80, HIDDEN))
 o("next", position=[7.2, 2.41], sprite=spr("common", "next", 70), collider=True,
   touch={"target": "Scene3", "press": "clickDown"})
 
