@@ -61,10 +61,10 @@ TEST(Stage3Timeline, EveryMoveOfThePlayAtItsStartMiddleAndEnd) {
              .when = on_sound("click", 1),
              .time = 0.5,
              .ease = easeOutSine,
-             .to_x = -4.226,
-             .to_y = -0.8,
+             .to_x = -4.33,
+             .to_y = -1.03,
              .loop = Loop::PingPong,
-             .from = std::pair{-4.226, -0.6},
+             .from = std::pair{-4.33, -0.83},
              .until = after("CF2 flies in")},
             elastic("the bucket flies in", "R1", on_burst("ts8"), 1, 3.06, 0.36),
             // Stationary pours: the bucket stands 4 s, then goes back.

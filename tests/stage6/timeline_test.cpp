@@ -41,7 +41,7 @@ TEST(Stage6Timeline, EveryMoveOfThePlayAtItsStartMiddleAndEnd) {
                 .prop = Prop::Angle},
                bob("the arrow over the tool", on_sound("MS").plus(13), 1.942, 0.29844,
                    on_sound("click", 2)),
-               bob("the arrow over the roof", on_sound("click", 2), -1.1979, -0.1989),
+               bob("the arrow over the roof", on_sound("click", 2), -1.1979, 1.0),
                {.what = "the tool turns on the roof",
                 .object = "R1",
                 .when = on_sound("tsk", 3),

@@ -7,7 +7,7 @@
 namespace lm::testing::timeline {
 namespace {
 
-constexpr double kTrowelX = 2.09, kTrowelY = -1.3;  // the trowel's spot
+constexpr double kTrowelX = 2.09, kTrowelY = -1.5;  // the trowel's spot
 constexpr double kWindowX = 0.03, kWindowY = -0.38; // where the windows wait
 
 Move elastic(std::string what, std::string part, When when, double delay, double time, double x,
@@ -68,10 +68,10 @@ TEST(Stage9Timeline, EveryMoveOfThePlayAtItsStartMiddleAndEnd) {
                 .when = after("Win1 comes"),
                 .time = 0.5,
                 .ease = easeOutSine,
-                .to_x = 0.07,
-                .to_y = 0.59,
+                .to_x = 0.03,
+                .to_y = 0.03,
                 .loop = Loop::PingPong,
-                .from = std::pair{0.07, 0.79},
+                .from = std::pair{0.03, 0.23},
                 .until = on_sound("click", 15)}, // Win1 taken
                elastic("Win2 comes", "Win2", on_burst("ts9"), 0, 2, kWindowX, kWindowY),
                elastic("Win3 comes", "Win3", on_burst("ts10"), 0, 2, kWindowX, kWindowY),
