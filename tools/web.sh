@@ -44,7 +44,9 @@ done
   { echo "web: python3-fonttools is missing (run tools/setup.sh)" >&2; exit 1; }
 
 echo "web: building the game with emscripten"
-step "configuring" emcmake cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Built for size: on a phone's link the download is most of the wait for the first frame, and
+# the game's own code is a small part of a frame (the drawing is the browser's).
+step "configuring" emcmake cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
 step "building" cmake --build "$tree" -j "${LM_JOBS:-$(nproc)}" --target little-mason-web
 
 echo "web: putting the page together in $out/"
@@ -61,11 +63,10 @@ for icon in icon icon-maskable; do
 done
 step "packing the page" node tools/web/pack.mjs --tree "$tree" --page platform/web/page --assets assets --out "$out"
 
-total=$(find "$out" -type f ! -path "$out/.build/*" -print0 | xargs -0 cat | wc -c)
-zipped=$(find "$out" -type f ! -path "$out/.build/*" ! -name '*.png' -print0 | xargs -0 -n1 sh -c 'gzip -9c "$0" | wc -c' |
-  awk '{s+=$1} END {print s}')
-pngs=$(find "$out" -maxdepth 1 -name '*.png' -print0 | xargs -0 cat | wc -c)
-echo "web: ready in $out/: $((total / 1024)) KiB, $(((zipped + pngs) / 1024)) KiB compressed"
+files() { find "$out" -type f ! -path "$out/.build/*" "$@" -print0 | xargs -0 cat | wc -c; }
+total=$(files ! -name '*.br' ! -name '*.gz')
+packed=$(($(files -name '*.br') + $(files -name '*.png')))
+echo "web: ready in $out/: $((total / 1024)) KiB, $((packed / 1024)) KiB compressed"
 
 if ((serve)); then
   exec node tools/web/serve.mjs "$out" "${PORT:-8080}"

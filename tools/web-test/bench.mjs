@@ -1,12 +1,16 @@
-// Measures the web page in headless chromium; prints, never fails on speed:
-//   - the page's download, compressed as the server sends it, and the time from navigation to
-//     the first drawn frame (a fresh browser, no offline copy);
-//   - stage 4 played by touch (tests/stage4/data/play.txt) at 1200x800, at the display's
-//     rate: the game's frame (wasm and the drawing calls) and the time between frames;
-//   - stage 4 with no frame-rate limit, the whole frame (the browser's drawing included):
-//     running at 1920x1280 as bench_window runs it in the SDL window, and played by touch at
-//     1200x800.
-// Run after tools/web.sh --build-only:  node tools/web-test/bench.mjs [--frames N]
+// Measures the web page where its players are, in headless chromium with touch, and prints
+// each figure beside its target in one table (it never fails on speed):
+//   - stage 2 played by touch (tests/stage2/data/play.txt) on a phone, 844x390 at 3 device
+//     pixels to a CSS pixel, the CPU slowed 6 times: frames a second and refreshes missed;
+//   - the same on a tablet, 1366x1024 at 2x, the CPU slowed 4 times;
+//   - the main thread's share of the time while nothing moves (stage 4 finished, waiting on
+//     "Next"), on the phone with the CPU slowed 4 times;
+//   - navigation to the first painted frame over a 150 ms, 1.6 Mbit/s link with the CPU slowed
+//     4 times: a first visit (nothing kept) and a return (the offline copy);
+//   - the download of a first visit, compressed as the server sends it;
+//   - stage 4 with no frame-rate limit at 1920x1280, the whole frame (as bench_window runs the
+//     window's stage 4).
+// Run after tools/web.sh --build-only:  node tools/web-test/bench.mjs [--quick]
 import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -14,49 +18,129 @@ import { openPage, playScript, startBrowser } from './play.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const site = join(repo, 'build-web');
-const framesArg = process.argv.indexOf('--frames');
-const idleFrames = framesArg > 0 ? Number(process.argv[framesArg + 1]) : 600;
+const quick = process.argv.includes('--quick'); // one load each instead of three
+const script = (n) => readFileSync(join(repo, `tests/stage${n}/data/play.txt`), 'utf8');
+const REFRESH_MS = 1000 / 60;
+const PHONE = { width: 844, height: 390 }, TABLET = { width: 1366, height: 1024 };
+const rows = [];
+const row = (figure, value, target, met) => rows.push([figure, value, target, met === undefined ? '' : met ? 'yes' : 'NO']);
 
-const stats = (a) => {
-  const s = [...a].sort((x, y) => x - y);
-  const at = (p) => s[Math.min(s.length - 1, Math.floor(s.length * p))];
-  const mean = s.reduce((x, y) => x + y, 0) / (s.length || 1);
-  return `mean ${mean.toFixed(2)} ms, median ${at(0.5).toFixed(2)}, p95 ${at(0.95).toFixed(2)}, max ${s[s.length - 1].toFixed(2)} (${s.length} frames)`;
-};
+const median = (a) => [...a].sort((x, y) => x - y)[Math.floor((a.length - 1) / 2)];
+const slow = (cdp, rate) => cdp.send('Emulation.setCPUThrottlingRate', { rate });
+
+// Frames a second and the share of refreshes with no new frame, from the gaps between frames.
+function cadence(gaps) {
+  const refreshes = gaps.reduce((n, g) => n + Math.max(1, Math.round(g / REFRESH_MS)), 0);
+  const wall = gaps.reduce((x, y) => x + y, 0) / 1000;
+  return { fps: gaps.length / wall, missed: (refreshes - gaps.length) / refreshes };
+}
+
+async function played(web, stage, viewport, scale, rate) {
+  const s = await openPage(web, `?scene=${stage}&trace=1`, viewport, { scale });
+  await s.page.waitForFunction(() => LM.frames > 30);
+  await slow(s.cdp, rate);
+  const from = await s.page.evaluate(() => LM.frameGapMs.length);
+  await playScript(null, s, script(stage));
+  const f = await s.page.evaluate((from) => ({ gap: LM.frameGapMs.slice(from + 1), work: LM.frameWorkMs.slice(from + 1) }), from);
+  await s.context.close();
+  return { ...cadence(f.gap), work: median(f.work) };
+}
+
+async function idle(web, viewport, scale, rate) {
+  const s = await openPage(web, '?scene=4&trace=1', viewport, { scale });
+  let busy = null, work = null;
+  await playScript(null, s, script(4), {
+    beforeTap: async () => {
+      await s.page.waitForFunction(() => LM.frames > 0);
+      await slow(s.cdp, rate);
+      await new Promise((ok) => setTimeout(ok, 1000)); // settled
+      await s.cdp.send('Performance.enable');
+      const task = async () => (await s.cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+      const n = await s.page.evaluate(() => LM.frameWorkMs.length);
+      const t0 = await task(), w0 = performance.now();
+      await new Promise((ok) => setTimeout(ok, 4000));
+      busy = (await task() - t0) / ((performance.now() - w0) / 1000);
+      work = median(await s.page.evaluate((n) => LM.frameWorkMs.slice(n), n));
+      await slow(s.cdp, 1);
+    },
+  });
+  await s.context.close();
+  return { busy, work };
+}
+
+// Navigation to the first painted frame on a slow link, for a first visit and then returns.
+async function loads(web, times) {
+  const context = await web.browser.newContext({ viewport: PHONE, hasTouch: true, deviceScaleFactor: 3 });
+  const once = async () => {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+    await slow(cdp, 4);
+    await page.goto(web.base);
+    await page.waitForFunction(() => window.LM && LM.firstFrameMs !== null, null, { timeout: 120000, polling: 100 });
+    const first = await page.evaluate(() => LM.firstFrameMs);
+    await slow(cdp, 1);
+    return { page, first };
+  };
+  const cold = await once();
+  const bytes = await cold.page.evaluate(() => {
+    const nav = performance.getEntriesByType('navigation')[0];
+    const res = performance.getEntriesByType('resource');
+    return { bytes: [nav, ...res].reduce((n, e) => n + e.encodedBodySize, 0), files: res.length + 1 };
+  });
+  // The offline copy is made once every picture is in.
+  await cold.page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 300000, polling: 500 });
+  await cold.page.close();
+  const warm = [];
+  for (let i = 0; i < times; ++i) {
+    const w = await once();
+    warm.push(w.first);
+    await w.page.close();
+  }
+  await context.close();
+  return { cold: cold.first, warm: median(warm), ...bytes };
+}
 
 {
   const web = await startBrowser(site);
-  const s = await openPage(web, '?trace=1');
-  await s.page.waitForFunction(() => LM.frames > 5);
-  const load = await s.page.evaluate(() => {
-    const nav = performance.getEntriesByType('navigation')[0];
-    const res = performance.getEntriesByType('resource');
-    const bytes = [nav, ...res].reduce((n, e) => n + e.encodedBodySize, 0);
-    return { bytes, files: res.length + 1, first: LM.firstFrameMs };
-  });
-  console.log(`download: ${(load.bytes / 1024).toFixed(0)} KiB compressed in ${load.files} files`);
-  console.log(`navigation to first drawn frame: ${load.first.toFixed(0)} ms`);
-  await s.context.close();
+  const colds = [], warms = [];
+  let download = null;
+  for (let i = 0; i < (quick ? 1 : 3); ++i) {
+    const l = await loads(web, quick ? 1 : 3);
+    colds.push(l.cold);
+    warms.push(l.warm);
+    download = l;
+  }
+  const cold = median(colds), warm = median(warms);
+  row('first frame, first visit, 150 ms / 1.6 Mbit/s, CPU / 4', `${(cold / 1000).toFixed(2)} s`, '<= 3 s', cold <= 3000);
+  row('first frame, return visit, same link and CPU', `${(warm / 1000).toFixed(2)} s`, '<= 1.2 s', warm <= 1200);
+  row('first visit download, compressed', `${(download.bytes / 1024).toFixed(0)} KiB in ${download.files} files`, '', undefined);
 
-  const p = await openPage(web, '?scene=4&trace=1');
-  await playScript(null, p, readFileSync(join(repo, 'tests/stage4/data/play.txt'), 'utf8'));
-  const f = await p.page.evaluate(() => ({ work: LM.frameWorkMs, gap: LM.frameGapMs }));
-  console.log(`stage 4 played by touch, 1200x800: game frame ${stats(f.work)}`);
-  console.log(`stage 4 played by touch, 1200x800: between frames ${stats(f.gap)}`);
+  const phone = await played(web, 2, PHONE, 3, 6);
+  row('stage 2 by touch, 844x390 at 3x, CPU / 6: frames a second', phone.fps.toFixed(1), '>= 55', phone.fps >= 55);
+  row('  refreshes missed', `${(phone.missed * 100).toFixed(1)} %`, '<= 8 %', phone.missed <= 0.08);
+  row('  frame work, median (game and painting)', `${phone.work.toFixed(2)} ms`, '', undefined);
+  const tablet = await played(web, 2, TABLET, 2, 4);
+  row('stage 2 by touch, 1366x1024 at 2x, CPU / 4: frames a second', tablet.fps.toFixed(1), '>= 55', tablet.fps >= 55);
+  row('  refreshes missed', `${(tablet.missed * 100).toFixed(1)} %`, '', undefined);
+  const calm = await idle(web, PHONE, 3, 4);
+  row('nothing moving (stage 4 done), 844x390 at 3x, CPU / 4: main thread busy',
+    `${(calm.busy * 100).toFixed(1)} %`, '<= 15 %', calm.busy <= 0.15);
+  row('  frame work, median', `${calm.work.toFixed(2)} ms`, '', undefined);
   await web.close();
 }
 
 {
   const web = await startBrowser(site, ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
   const s = await openPage(web, '?scene=4&trace=1', { width: 1920, height: 1280 });
-  await s.page.waitForFunction((n) => LM.frames > n, idleFrames + 1, { timeout: 300000, polling: 1000 });
-  const f = await s.page.evaluate(() => ({ work: LM.frameWorkMs.slice(1), gap: LM.frameGapMs.slice(2) }));
-  console.log(`stage 4 unthrottled, 1920x1280: whole frame ${stats(f.gap)}`);
-  console.log(`stage 4 unthrottled, 1920x1280: game frame ${stats(f.work)}`);
-  await s.context.close();
-  const p = await openPage(web, '?scene=4&trace=1');
-  await playScript(null, p, readFileSync(join(repo, 'tests/stage4/data/play.txt'), 'utf8'));
-  const g = await p.page.evaluate(() => ({ gap: LM.frameGapMs.slice(2) }));
-  console.log(`stage 4 played by touch unthrottled, 1200x800: whole frame ${stats(g.gap)}`);
+  await s.page.waitForFunction(() => LM.frames > 601, null, { timeout: 300000, polling: 1000 });
+  const gaps = await s.page.evaluate(() => LM.frameGapMs.slice(2));
+  row('stage 4 unthrottled, 1920x1280 (compare the window): whole frame, median', `${median(gaps).toFixed(2)} ms`, '', undefined);
   await web.close();
 }
+
+const widths = [0, 1, 2].map((i) => Math.max(...rows.map((r) => r[i].length)));
+console.log(['figure', 'measured', 'target', 'met'].map((h, i) => h.padEnd(widths[i] || 3)).join('  '));
+for (const r of rows) console.log(r.map((c, i) => (i < 3 ? c.padEnd(widths[i]) : c)).join('  '));

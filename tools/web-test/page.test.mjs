@@ -114,7 +114,7 @@ test('a page that cannot start says so and offers to try again', async () => {
       (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: 'not a program' })],
     ['the content missing', /game-data\.[0-9a-f]+\.data$/, (r) => r.fulfill({ status: 404 })],
     ['the game\'s script missing', /little-mason-web\.[0-9a-f]+\.js$/, (r) => r.fulfill({ status: 404 })],
-    ['a picture of the first scene missing', /assets\/art\/title\/[^/]+$/, (r) => r.fulfill({ status: 404 })],
+    ['the first scene\'s pictures missing', /assets\/title\.[0-9a-f]+\.svgs$/, (r) => r.fulfill({ status: 404 })],
     ['nothing arriving', /little-mason-web\.[0-9a-f]+\.wasm$/, never],
   ];
   for (const [what, url, answer] of cases) {
@@ -303,24 +303,26 @@ test('the offline copy: each file fetched once, then a new build reaches a retur
   const changed = 'art/title/logo.svg';
   writeFileSync(join(tree, 'pictures', changed), readFileSync(join(tree, 'pictures', changed), 'utf8').replace(/#[0-9A-Fa-f]{6}/, '#123456'));
   const next = pack({ tree, page: join(repo, 'platform/web/page'), assets: join(repo, 'assets'), out: join(rebuilt, 'site') });
-  assert.notEqual(next.art[changed], built.files[next.art[changed]] && next.art[changed]);
+  const holder = next.artFiles[next.art[changed][0]]; // the title's pictures
+  assert.ok(!built.files[holder], 'a new file for the changed picture');
   try {
     server.root = join(rebuilt, 'site');
     server.requests.length = 0;
     await page.reload();
     // The old copy starts; the new one is filled beside it and, the game untouched, takes over.
-    await settled(page, (url) => window.LM && LM.build && LM.build.art['art/title/logo.svg'] === url && LM.frames > 5, next.art[changed]);
+    const shown = () => LM.build.artFiles[LM.build.art['art/title/logo.svg'][0]];
+    await settled(page, `window.LM && LM.build && LM.frames > 5 && (${shown})() === ${JSON.stringify(holder)}`);
     const fetched = bodies().map((p) => p.slice(1));
     assert.deepEqual(twice(fetched), [], 'no file sent twice for the new build');
     const again = fetched.filter((p) => p && built.files[p]);
     assert.deepEqual(again, [], 'files the old copy had are not fetched again');
-    assert.ok(fetched.includes(next.art[changed]), 'the changed picture was fetched');
+    assert.ok(fetched.includes(holder), 'the changed picture was fetched');
 
     await context.setOffline(true);
     problems.length = 0;
     await page.reload();
     await page.waitForFunction(() => window.LM && LM.frames > 10, null, { timeout: 60000 });
-    assert.equal(await page.evaluate(() => LM.build.art['art/title/logo.svg']), next.art[changed], 'offline: the new build');
+    assert.equal(await page.evaluate(shown), holder, 'offline: the new build');
     assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'served from the offline copy');
     assert.ok((await canvasLook(page)).variance > 200);
     assert.deepEqual(problems, []);

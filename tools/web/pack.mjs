@@ -10,6 +10,7 @@
 import { createHash } from 'node:crypto';
 import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { basename, dirname, extname, join, relative, sep } from 'node:path';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 const DIGEST_CHARS = 12;
 export const HASHED = /\.[0-9a-f]{12}(?:\.[a-z0-9]+$|\/)/; // a name that carries its digest
@@ -47,8 +48,8 @@ function collectionsIn(node, found = new Set()) {
   return found;
 }
 
-// The art each scene's sprite collections use, in build order: what the page loads before a
-// scene's first frame, and the order it loads the rest in.
+// The art each scene's sprite collections use, in build order (what the page loads before a
+// scene's first frame, and the order it loads the rest in), and each scene's file name.
 export function sceneArt(assets) {
   const index = JSON.parse(readFileSync(join(assets, 'scenes/index.json'), 'utf8')).scenes;
   const collections = new Map();
@@ -60,14 +61,15 @@ export function sceneArt(assets) {
     }
     return collections.get(name);
   };
-  const scenes = [];
+  const scenes = [], names = [];
   for (const key of Object.keys(index).map(Number).sort((a, b) => a - b)) {
     const scene = JSON.parse(readFileSync(join(assets, 'scenes', index[key]), 'utf8'));
     const art = new Set();
     for (const c of [...collectionsIn(scene)].sort()) for (const a of artOf(c)) art.add(a);
     scenes[key] = [...art].sort();
+    names[key] = basename(index[key], '.json');
   }
-  return scenes;
+  return { scenes, names };
 }
 
 export function pack({ tree, page, assets, out }) {
@@ -103,20 +105,40 @@ export function pack({ tree, page, assets, out }) {
     files: content,
   };
 
-  // The art, by the path the game names it with.
-  const art = {};
+  // The art, by the path the game names it with, in one file per scene: each picture goes
+  // with the first scene (in build order) that shows it, those no scene names (the overlays'
+  // own) in a file of their own. A scene's pictures come in one request, not thirty.
   const artRoot = join(tree, 'pictures');
-  for (const full of filesBelow(artRoot)) {
-    const path = posix(relative(artRoot, full));
-    art[path] = putHashed('assets/' + path, readFileSync(full));
+  const pictures = new Map(filesBelow(artRoot).map((full) => [posix(relative(artRoot, full)), readFileSync(full)]));
+  const { names, scenes: sceneLists } = sceneArt(assets);
+  const scenes = sceneLists.map((list) => (list || []).filter((p) => pictures.has(p)));
+  const groups = new Map(); // file name -> paths
+  scenes.forEach((list, i) => {
+    for (const p of list) {
+      if ([...groups.values()].some((g) => g.includes(p))) continue;
+      if (!groups.has(names[i])) groups.set(names[i], []);
+      groups.get(names[i]).push(p);
+    }
+  });
+  const grouped = new Set([...groups.values()].flat());
+  const rest = [...pictures.keys()].filter((p) => !grouped.has(p));
+  if (rest.length) groups.set('overlays', rest);
+  const art = {}; // path -> [file number, start, end]
+  const artFiles = [];
+  for (const [name, paths] of groups) {
+    let at = 0;
+    for (const p of paths) {
+      art[p] = [artFiles.length, at, at + pictures.get(p).length];
+      at += pictures.get(p).length;
+    }
+    artFiles.push(putHashed(`assets/${name}.svgs`, Buffer.concat(paths.map((p) => pictures.get(p)))));
   }
-  const scenes = sceneArt(assets).map((list) => (list || []).filter((p) => art[p]));
 
   // The page's modules, in one folder named by their digest, with what this build holds.
   const modules = new Map();
   for (const name of readdirSync(page).sort())
     if (name.endsWith('.js') && name !== 'sw.js') modules.set(name, readFileSync(join(page, name)));
-  const buildInfo = { code, art, scenes };
+  const buildInfo = { code, art, artFiles, scenes };
   modules.set('build.js', Buffer.from(
     '// Written by tools/web/pack.mjs: what this build of the page holds.\n' +
       'export const build = ' + JSON.stringify(buildInfo, null, 1) + ';\n'));
@@ -129,7 +151,9 @@ export function pack({ tree, page, assets, out }) {
   // on each import in turn on a slow link).
   let html = readFileSync(join(page, 'index.html'), 'utf8');
   const preload = [...modules.keys()].filter((n) => n !== 'main.js')
-    .map((n) => `<link rel="modulepreload" href="${folder}/${n}">`).join('\n');
+    .map((n) => `<link rel="modulepreload" href="${folder}/${n}">`)
+    .concat([code.wasm, code.data].map((u) => `<link rel="preload" href="${u}" as="fetch" crossorigin>`),
+      `<link rel="preload" href="${code.glue}" as="script">`).join('\n');
   if (!html.includes('src="main.js"')) throw new Error('index.html: no <script src="main.js">');
   html = html.replace('src="main.js"', `src="${folder}/main.js"`).replace('</head>', preload + '\n</head>');
   put('index.html', Buffer.from(html));
@@ -148,7 +172,18 @@ export function pack({ tree, page, assets, out }) {
   if (!sw.includes('self.BUILD = null;')) throw new Error('sw.js: no "self.BUILD = null;" to fill in');
   writeFileSync(join(out, 'sw.js'),
     sw.replace('self.BUILD = null;', 'self.BUILD = ' + JSON.stringify({ version, files: copy }) + ';'));
-  return { version, files: copy, folder, art, code };
+  // Compressed beside each file, for hosts that send such copies as they are (nginx's
+  // gzip_static and brotli_static, tools/web/serve.mjs): nothing to compress per request.
+  for (const url of Object.keys(files)) {
+    const full = join(out, decodeURIComponent(url));
+    if (full.endsWith('.png')) continue;
+    const bytes = readFileSync(full);
+    writeFileSync(full + '.gz', gzipSync(bytes, { level: 9 }));
+    writeFileSync(full + '.br', brotliCompressSync(bytes, {
+      params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+    }));
+  }
+  return { version, files: copy, folder, art, artFiles, code };
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {

@@ -1,10 +1,12 @@
-// Serves the built page (build-web/) on the loopback address only, compressed when the
-// browser accepts it. Used by tools/web.sh and the browser test.
+// Serves the built page (build-web/) on the loopback address only, compressed (brotli or gzip)
+// when the browser accepts it. Used by tools/web.sh and the browser test.
 //   node tools/web/serve.mjs DIR [PORT]     PORT 0 picks a free one; prints the address
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, resolve, sep } from 'node:path';
 import { gzipSync } from 'node:zlib';
+
+const readIfThere = (path) => stat(path).then((s) => s.isFile(), () => false);
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -63,7 +65,17 @@ export function startServer(dir, port = 0) {
       };
       if (req.headers['if-none-match'] === tag) return answer(304, headers);
       let body = await readFile(file);
-      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && extname(file) !== '.png') {
+      // The compressed copy the build made beside the file (brotli, else gzip), else gzip made
+      // here once.
+      const accepts = req.headers['accept-encoding'] || '';
+      const compressible = extname(file) !== '.png';
+      const made = compressible && (/\bbr\b/.test(accepts) && (await readIfThere(file + '.br')) ? 'br'
+        : /\bgzip\b/.test(accepts) && (await readIfThere(file + '.gz')) ? 'gzip' : null);
+      if (made) {
+        body = await readFile(file + (made === 'br' ? '.br' : '.gz'));
+        headers['Content-Encoding'] = made;
+        headers['Vary'] = 'Accept-Encoding';
+      } else if (compressible && /\bgzip\b/.test(accepts)) {
         let z = zipped.get(file);
         if (!z || z.mtime !== info.mtimeMs) {
           z = { mtime: info.mtimeMs, body: gzipSync(body, { level: 9 }) };

@@ -8,8 +8,10 @@ import * as sound from './sound.js';
 
 export const stats = {
   frames: 0,
-  firstFrameMs: null, // since navigation started
-  frameWorkMs: [], // the game's frame, drawing included, per animation frame (?trace=1)
+  firstFrameMs: null, // since navigation started, once the first frame is painted
+  // The game's frame and the browser's painting of it, per animation frame (?trace=1): from
+  // the frame's start until the page gets the main thread back after the browser's update.
+  frameWorkMs: [],
   frameGapMs: [], // time between animation frames (?trace=1)
   paused: false,
   over: false,
@@ -17,6 +19,14 @@ export const stats = {
 const measuring = new URLSearchParams(location.search).get('trace') === '1';
 const portrait = window.matchMedia('(orientation: portrait)');
 let raf = 0, last = null, firstFrame = () => {};
+const afterUpdate = new MessageChannel();
+afterUpdate.port1.onmessage = function (e) {
+  if (e.data === 'first') {
+    stats.firstFrameMs = performance.now();
+  } else {
+    stats.frameWorkMs.push(performance.now() - e.data);
+  }
+};
 
 function tick(ts) {
   raf = requestAnimationFrame(tick);
@@ -25,14 +35,12 @@ function tick(ts) {
   if (!fitted()) fit();
   const t0 = performance.now();
   call('lm_web_frame', dt, canvas.width, canvas.height);
-  const t1 = performance.now();
-  ++stats.frames;
-  if (stats.firstFrameMs === null) {
-    stats.firstFrameMs = t1;
-    firstFrame();
+  if (++stats.frames === 1) {
+    firstFrame(); // the loading card goes in the same update
+    afterUpdate.port2.postMessage('first'); // noted once it is on the screen
   }
   if (measuring) {
-    stats.frameWorkMs.push(t1 - t0);
+    afterUpdate.port2.postMessage(t0); // runs once the browser has painted this frame
     stats.frameGapMs.push(dt * 1000);
   }
 }

@@ -98,6 +98,7 @@ export function start(config, crashed) {
       postRun: [
         function () {
           if (failed) return;
+          performance.mark('lm-main-done');
           running = true;
           ok();
         },

@@ -96,12 +96,15 @@ Promise.all([
       end('broken');
     },
   ),
-  art.loadFrom(firstScene),
+  art.loadFrom(firstScene).then(() => performance.mark('lm-first-art')),
 ]).then(function () {
   clearInterval(stalled);
   if (LM.ended) return; // the game itself said it cannot start
   game.ready = true;
-  frames.begin(cards.loaded);
+  frames.begin(() => {
+    cards.loaded();
+    art.more();
+  });
 }, failed);
 
-offline.keep(art.allLoaded());
+offline.keep(art.allFetched());
