@@ -7,7 +7,8 @@
 # start-up against a bare SDL program, with the art kept from an earlier run and without, the
 # whole game headless against real time). Ends with two tables, Xvfb's and every other figure
 # and ratio; each pair in them was measured side by side in the same run.
-# Then stage 4 in the web page, in headless chromium, when emscripten and chromium are there.
+# Then the web page's figures beside their targets (tools/web-test/bench.mjs), in headless
+# chromium, when emscripten and chromium are there.
 # Arguments go to bench_window (e.g. --rounds 5 --starts 15).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -77,7 +78,8 @@ column -t -s '|' "$out/table.txt"
 # The same game in the web page, in headless chromium, when the machine can build it.
 if command -v emcmake >/dev/null && command -v chromium >/dev/null; then
   echo
-  echo "== stage 4 in the web page (headless chromium; compare the window's stage 4 rows above)"
+  echo "== the web page on a phone and a tablet (headless chromium with touch, slowed CPU and link;"
+  echo "   its last row compares with the window's stage 4 rows above)"
   tools/web.sh --build-only >/dev/null
   [[ -d tools/web-test/node_modules/playwright-core ]] ||
     npm ci --prefix tools/web-test --no-audit --no-fund --loglevel=error >/dev/null
