@@ -3,9 +3,15 @@
 #include "platform/program_place.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <mutex>
@@ -28,30 +34,100 @@ std::vector<std::string> places() {
     return out;
 }
 
-const ArtLibrary* load() {
+bool read_at(int fd, void* to, std::size_t n, std::uint64_t at) {
+    return ::pread(fd, to, n, static_cast<off_t>(at)) == static_cast<ssize_t>(n);
+}
+
+bool inside(std::uint64_t offset, std::uint64_t bytes, std::uint64_t size) {
+    return offset <= size && bytes <= size - offset;
+}
+
+// Whether the file is a whole shared library for this machine's word size: every part the
+// loader maps lies inside the file. The loader itself trusts that, and a library cut short
+// (a copy or an install that stopped) ends the process inside dlopen.
+std::string why_not_whole(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return path + ": " + std::strerror(errno);
+    struct stat st {};
+    ElfW(Ehdr) eh{};
     std::string why;
-    for (const std::string& path : places()) {
-        if (::access(path.c_str(), R_OK) != 0) continue;
-        // Kept for the life of the process: rasters and parsed documents point into it.
-        void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
-        if (!handle) {
-            const char* e = ::dlerror();
-            why = e ? e : path;
-            continue;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = path + ": not a file";
+    } else if (!read_at(fd, &eh, sizeof eh, 0) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) {
+        why = path + ": not a library";
+    } else if (eh.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
+               eh.e_type != ET_DYN || eh.e_phentsize != sizeof(ElfW(Phdr))) {
+        why = path + ": not a library for this machine";
+    } else {
+        const auto size = static_cast<std::uint64_t>(st.st_size);
+        bool whole = eh.e_phnum > 0 &&
+                     inside(eh.e_phoff, std::uint64_t{eh.e_phnum} * sizeof(ElfW(Phdr)), size) &&
+                     (eh.e_shoff == 0 ||
+                      inside(eh.e_shoff, std::uint64_t{eh.e_shnum} * eh.e_shentsize, size));
+        for (unsigned i = 0; whole && i < eh.e_phnum; ++i) {
+            ElfW(Phdr) ph{};
+            whole = read_at(fd, &ph, sizeof ph, eh.e_phoff + std::uint64_t{i} * sizeof ph) &&
+                    inside(ph.p_offset, ph.p_filesz, size);
         }
-        if (const auto entry = reinterpret_cast<Entry>(::dlsym(handle, "lm_art_library")))
-            if (const ArtLibrary* library = entry()) return library;
-        why = path + ": not the art library";
+        if (!whole) why = path + ": the file is cut short or damaged";
     }
-    std::fprintf(stderr, "little-mason: no pictures can be drawn: %s\n",
-                 why.empty() ? "liblm_art.so is not beside the program" : why.c_str());
-    return nullptr;
+    ::close(fd);
+    return why;
+}
+
+struct Loaded {
+    const ArtLibrary* library = nullptr;
+    std::string path;
+};
+
+Loaded load() {
+    // The first place that holds a file is the library: a broken one is said to be broken,
+    // not passed over for whatever else may lie further down the list.
+    const std::string path = art_library_path();
+    std::string why = path.empty() ? "liblm_art.so is not beside the program" : "";
+    const ArtLibrary* library = path.empty() ? nullptr : load_art_library(path, why);
+    if (!library) std::fprintf(stderr, "little-mason: no pictures can be drawn: %s\n", why.c_str());
+    return {library, path};
 }
 
 std::once_flag started;
-std::shared_future<const ArtLibrary*> loaded;
+std::shared_future<Loaded> loaded;
 
 } // namespace
+
+const ArtLibrary* load_art_library(const std::string& path, std::string& why) {
+    if (why = why_not_whole(path); !why.empty()) return nullptr;
+    // Every symbol bound now: one the system's libraries lack fails here, said once, rather
+    // than ending the game at the first picture drawn. Kept for the life of the process:
+    // rasters and parsed documents point into it.
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* e = ::dlerror();
+        why = e ? e : path + ": cannot be loaded";
+        return nullptr;
+    }
+    const auto* version = static_cast<const std::uint32_t*>(::dlsym(handle, "lm_art_version"));
+    const auto entry = reinterpret_cast<Entry>(::dlsym(handle, "lm_art_library"));
+    const ArtLibrary* library = nullptr;
+    if (!version || !entry) {
+        why = path + ": not the art library";
+    } else if (*version != kArtLibraryVersion) {
+        why = path + ": art library version " + std::to_string(*version) + ", the game needs " +
+              std::to_string(kArtLibraryVersion);
+    } else if (!(library = entry())) {
+        why = path + ": not the art library";
+    }
+    if (!library) ::dlclose(handle);
+    return library;
+}
+
+std::string art_library_path() {
+    for (const std::string& path : places()) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) return path;
+    }
+    return {};
+}
 
 void start_loading_art_library() {
     std::call_once(started, [] { loaded = std::async(std::launch::async, load).share(); });
@@ -59,7 +135,17 @@ void start_loading_art_library() {
 
 const ArtLibrary* art_library() {
     start_loading_art_library();
-    return loaded.get();
+    return loaded.get().library;
+}
+
+std::optional<ArtDrawer> art_drawer() {
+    start_loading_art_library();
+    const Loaded& l = loaded.get();
+    if (!l.library) return std::nullopt;
+    ArtDrawer d{l.library->identity(), {l.path}};
+    for (std::string& f : l.library->files())
+        d.files.push_back(std::move(f));
+    return d;
 }
 
 } // namespace lm::sdl

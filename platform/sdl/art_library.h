@@ -40,13 +40,18 @@ class ArtLibrary {
                                                    std::string& error) const = 0;
     // See particle_art.h.
     virtual Image particle(ParticleShape shape, int size, float angle_cw_deg) const = 0;
-    virtual bool write_png(const std::string& path, const Image& image,
-                           std::string& error) const = 0;
-    virtual std::optional<Image> read_png(const std::string& path) const = 0;
+    // Its build and the versions of librsvg and cairo, as one line of text, and the files
+    // librsvg and cairo were loaded from: what kept pictures are named by (raster_store.h).
+    virtual std::string identity() const = 0;
+    virtual std::vector<std::string> files() const = 0;
     // See contact_sheet.h.
     virtual Image compose_sheet(const std::string& title,
                                 const std::vector<SheetRow>& rows) const = 0;
 };
+
+// What the library and the game agree on: bumped whenever ArtLibrary changes. The library
+// exports it as `lm_art_version`, beside its entry `lm_art_library`.
+constexpr std::uint32_t kArtLibraryVersion = 2;
 
 // Starts loading the library on a thread of its own (once; later calls do nothing).
 void start_loading_art_library();
@@ -54,5 +59,22 @@ void start_loading_art_library();
 // The library, once it is loaded (waits for it, starting the load if nobody did); nullptr when
 // it cannot be loaded, said once on stderr.
 const ArtLibrary* art_library();
+
+// Where the library would be loaded from, without loading it: the first of its places that
+// holds a file. Empty when none does.
+std::string art_library_path();
+
+// What draws with the loaded library (waits for it): its identity, and the files it came
+// from, the library's own first. Nothing when it cannot be loaded.
+struct ArtDrawer {
+    std::string identity;
+    std::vector<std::string> files;
+};
+std::optional<ArtDrawer> art_drawer();
+
+// Loads the library at `path`, once the file looks whole, with every symbol bound at once and
+// its version checked; nullptr, with the reason in `why`, when it is not the library this
+// game can use. Never ends the process for a damaged file.
+const ArtLibrary* load_art_library(const std::string& path, std::string& why);
 
 } // namespace lm::sdl

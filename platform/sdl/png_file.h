@@ -1,5 +1,6 @@
 #pragma once
-// PNG files through cairo: screenshots out, and pictures back in for checks and tools.
+// PNG files through libpng: screenshots out, and pictures back in for checks and tools. Needs
+// no art library, so a window that cannot draw its art still saves what it shows.
 #include <optional>
 #include <string>
 

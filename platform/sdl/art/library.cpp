@@ -1,4 +1,4 @@
-// The entry of liblm_art.so: the one symbol the window program looks up in it.
+// The entry of liblm_art.so: the two symbols the window program looks up in it.
 #include "platform/sdl/art/art_parts.h"
 
 namespace lm::sdl::art {
@@ -13,12 +13,8 @@ class CairoArt final : public ArtLibrary {
     Image particle(ParticleShape shape, int size, float angle_cw_deg) const override {
         return art::particle(shape, size, angle_cw_deg);
     }
-    bool write_png(const std::string& path, const Image& image, std::string& error) const override {
-        return art::write_png(path, image, error);
-    }
-    std::optional<Image> read_png(const std::string& path) const override {
-        return art::read_png(path);
-    }
+    std::string identity() const override { return art::identity(); }
+    std::vector<std::string> files() const override { return art::files(); }
     Image compose_sheet(const std::string& title,
                         const std::vector<SheetRow>& rows) const override {
         return art::compose_sheet(title, rows);
@@ -27,6 +23,9 @@ class CairoArt final : public ArtLibrary {
 
 } // namespace
 } // namespace lm::sdl::art
+
+extern "C" __attribute__((visibility("default"))) const std::uint32_t lm_art_version =
+    lm::sdl::kArtLibraryVersion;
 
 extern "C" __attribute__((visibility("default"))) const lm::sdl::ArtLibrary* lm_art_library() {
     static const lm::sdl::art::CairoArt library;

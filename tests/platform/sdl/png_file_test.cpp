@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <link.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+
+#include "tests/support/temp_file.h"
 
 namespace lm::sdl {
 namespace {
@@ -38,6 +44,34 @@ TEST(PngFile, FailuresAreReportedNotThrown) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(empty));
     EXPECT_FALSE(read_png("/no/such/file.png"));
+}
+
+bool art_library_loaded() {
+    return dl_iterate_phdr(
+               [](dl_phdr_info* info, std::size_t, void*) {
+                   return info->dlpi_name && std::strstr(info->dlpi_name, "liblm_art") ? 1 : 0;
+               },
+               nullptr) != 0;
+}
+
+// Writes and reads a PNG in a process of its own; exits 0 when both worked and the art
+// library was never loaded for them.
+[[noreturn]] void png_without_the_art_library(const std::string& path) {
+    Image img(4, 3);
+    img.argb.assign(12, 0xFF2040A0u);
+    std::string error;
+    const bool written = write_png(path, img, error);
+    const auto back = read_png(path);
+    std::exit(written && back && back->argb == img.argb && !art_library_loaded() ? 0 : 1);
+}
+
+// A window whose art library is missing or broken still saves its screenshots (--screenshot,
+// F12).
+TEST(PngFile, NeedsNoArtLibrary) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = lm::testing::temp_file("no-art-library.png");
+    EXPECT_EXIT(png_without_the_art_library(path), ::testing::ExitedWithCode(0), "");
+    std::filesystem::remove(path);
 }
 
 } // namespace
