@@ -12,6 +12,7 @@
 #include "engine/content/text_file.h"
 #include "engine/render/raster_size.h"
 #include "engine/render/silhouette.h"
+#include "platform/sdl/art_library.h"
 #include "platform/sdl/turn_box.h"
 
 namespace lm::sdl {
@@ -55,6 +56,9 @@ RasterCache::RasterCache(std::string asset_dir, std::string store_folder)
       pool_(std::min(std::max(1u, std::thread::hardware_concurrency()), 8u) - 1) {
     placeholder_ =
         std::make_shared<Raster>(1, 1, std::vector<std::uint32_t>(1, kPlaceholderColour));
+    // Known without loading the art library when nothing it draws with has changed since the
+    // last run; else learnt once it has drawn (keep_new_rasters).
+    if (store_.enabled()) store_.recall_drawer(art_library_path());
 }
 
 const SvgArt* RasterCache::art_for(const std::string& art) {
@@ -239,7 +243,12 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
 }
 
 void RasterCache::keep_new_rasters() {
+    first_frame_kept_ = true;
     if (unkept_.empty() && unkept_elsewhere_.empty()) return;
+    // What was just drawn was drawn by the art library, which has loaded: the names of the
+    // files can tell what drew them.
+    if (!store_.knows_drawer())
+        if (const auto drawer = art_drawer()) store_.learn_drawer(drawer->identity, drawer->files);
     std::vector<std::pair<std::uint64_t, std::shared_ptr<const Raster>>> keep =
         std::move(unkept_elsewhere_);
     unkept_elsewhere_.clear();
@@ -248,11 +257,24 @@ void RasterCache::keep_new_rasters() {
             keep.emplace_back(digest, it->second.raster);
     unkept_.clear();
     pool_.run(keep.size(), [&](std::size_t i) { store_.save(keep[i].first, *keep[i].second); });
-    store_.trim();
+    // One trim at a time; one still going covers this batch's files too, nearly.
+    if (!trimming_->exchange(true)) {
+        if (trim_.joinable()) trim_.join();
+        trim_ = std::jthread([store = store_, busy = trimming_](std::stop_token stop) {
+            store.trim(stop);
+            *busy = false;
+        });
+    }
 }
 
 void RasterCache::keep_later(std::uint64_t digest, std::shared_ptr<const Raster> raster) {
     if (store_.enabled() && raster) unkept_elsewhere_.emplace_back(digest, std::move(raster));
+}
+
+std::optional<Raster> RasterCache::kept_for_first_frame(std::uint64_t digest, int width,
+                                                        int height) const {
+    if (first_frame_kept_) return std::nullopt;
+    return store_.load(digest, width, height);
 }
 
 void RasterCache::next_frame() {

@@ -3,12 +3,14 @@
 // (art, raster size) is rasterised once, and dropped after it goes unused. Which size a box
 // gets, and when a raster counts as unused, is the rule every backend shares
 // (engine/render/raster_size.h).
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -57,6 +59,10 @@ class RasterCache {
     void keep_new_rasters();
     // A raster held elsewhere (a spark's), written with the next keep_new_rasters().
     void keep_later(std::uint64_t digest, std::shared_ptr<const Raster> raster);
+    // A raster held elsewhere, kept from an earlier run. Looked for only until the first
+    // keep_new_rasters(), while the window's first frame is drawn: later ones are never kept
+    // (keep_later), and looking for each would cost play a failed open.
+    std::optional<Raster> kept_for_first_frame(std::uint64_t digest, int width, int height) const;
 
     // Call once per frame: rasters not used for a while are freed.
     void next_frame();
@@ -90,6 +96,11 @@ class RasterCache {
     WorkerPool pool_;
     std::vector<std::pair<std::uint64_t, RasterKey>> unkept_; // drawn, not in the store yet
     std::vector<std::pair<std::uint64_t, std::shared_ptr<const Raster>>> unkept_elsewhere_;
+    bool first_frame_kept_ = false;
+    // Trims the store off the main thread: listing a big folder took longer than a frame.
+    // Last, so that it ends before what it uses goes.
+    std::shared_ptr<std::atomic<bool>> trimming_ = std::make_shared<std::atomic<bool>>(false);
+    std::jthread trim_;
 };
 
 } // namespace lm::sdl

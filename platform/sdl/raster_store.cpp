@@ -1,55 +1,239 @@
 #include "platform/sdl/raster_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <vector>
+#include <memory>
+#include <utility>
+
+#include "platform/sdl/file_size_limit.h"
 
 namespace lm::sdl {
 
 namespace {
 
-// Written and read by the same build on the same machine: the layout of a run and the byte
-// order are the machine's own, and a change of either changes the magic.
+// Written and read by the same build on the same machine: the byte order is the machine's own,
+// and a change of it changes the magic.
 constexpr char kMagic[8] = {'L', 'M', 'R', 'A',
-                            'S', 'T', '1', static_cast<char>(sizeof(Raster::Run))};
+                            'S', 'T', '2', std::endian::native == std::endian::little ? 'l' : 'b'};
 constexpr std::size_t kPage = 4096;
 constexpr std::uint64_t kLargestFile = 256ull << 20;
+constexpr std::string_view kRaster = ".raster";
+constexpr std::string_view kPart = ".part."; // a file being written, or left by a killed save
+constexpr const char* kDrawerFile = "drawer";
+constexpr std::size_t kLargestDrawerFile = 16 << 10;
+// A save takes well under a second; a `.part` file untouched for this long is a save that
+// was killed, not one under way.
+constexpr std::time_t kStalePart = 120;
 
 struct Header {
     char magic[8];
     std::uint32_t width, height;
-    std::uint64_t digest;
+    std::uint64_t name;
     std::uint64_t runs;      // how many
     std::uint64_t pixels_at; // offset, a whole page
     std::uint64_t file_bytes;
+    std::uint64_t checksum; // of the whole file, with this field 0
+    std::uint64_t unused;   // 0
 };
+static_assert(sizeof(Header) == 64);
+constexpr std::size_t kChecksumAt = offsetof(Header, checksum);
+
+// A run as a file holds it: every byte's meaning fixed, whatever the compiler makes of a bool.
+struct FileRun {
+    std::int32_t start, length;
+    std::uint8_t opaque; // 0 or 1
+    std::uint8_t unused[3];
+};
+static_assert(sizeof(FileRun) == 12);
 
 std::uint64_t round_up(std::uint64_t v) { return (v + kPage - 1) / kPage * kPage; }
 
+std::uint64_t head_bytes(std::uint64_t height, std::uint64_t runs) {
+    return sizeof(Header) + (height + 1) * sizeof(std::uint32_t) + runs * sizeof(FileRun);
+}
+
 // Where the pixels start, after the header, the row offsets and the runs.
 std::uint64_t pixels_offset(std::uint64_t height, std::uint64_t runs) {
-    return round_up(sizeof(Header) + (height + 1) * sizeof(std::uint32_t) +
-                    runs * sizeof(Raster::Run));
+    return round_up(head_bytes(height, runs));
 }
 
 bool write_all(int fd, const void* data, std::size_t n) {
     const auto* p = static_cast<const char*>(data);
     while (n > 0) {
         const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return false;
         p += w;
         n -= static_cast<std::size_t>(w);
     }
     return true;
+}
+
+bool read_all(int fd, void* data, std::size_t n, off_t at) {
+    auto* p = static_cast<char*>(data);
+    while (n > 0) {
+        const ssize_t r = ::pread(fd, p, n, at);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        at += r;
+        n -= static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+// Opens a file to read without ever waiting: a FIFO or a device at one of our names must not
+// hold the window up. Regular files only; -1 for anything else, with `stranger` telling
+// whether something other than a regular file is at the path (a link, a FIFO, a device).
+int open_regular(const char* path, struct stat& st, bool& stranger) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        stranger = ::lstat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+        return -1;
+    }
+    stranger = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode);
+    if (stranger) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool ends_with(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+std::uint64_t hash_of(std::string_view s, std::uint64_t seed = 0) {
+    return XXH3_64bits_withSeed(s.data(), s.size(), seed);
+}
+
+// A private, writable copy of the file's bytes: once checked, nothing outside can change
+// them (a mapped file cut short under us would end the game when painted).
+struct FileCopy {
+    void* at = MAP_FAILED;
+    std::size_t bytes = 0;
+    explicit FileCopy(std::size_t n)
+        : at(::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)),
+          bytes(n) {}
+    ~FileCopy() {
+        if (at != MAP_FAILED) ::munmap(at, bytes);
+    }
+    FileCopy(const FileCopy&) = delete;
+    FileCopy& operator=(const FileCopy&) = delete;
+    bool ok() const { return at != MAP_FAILED; }
+    char* data() const { return static_cast<char*>(at); }
+    void* release() { return std::exchange(at, MAP_FAILED); }
+};
+
+bool header_fits(const Header& h, std::uint64_t name, int width, int height,
+                 std::uint64_t file_bytes) {
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    return std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.name == name &&
+           h.width == static_cast<std::uint32_t>(width) &&
+           h.height == static_cast<std::uint32_t>(height) && h.runs <= pixels &&
+           pixels * 4 <= kLargestFile && h.pixels_at == pixels_offset(h.height, h.runs) &&
+           h.file_bytes == h.pixels_at + pixels * 4 && h.file_bytes == file_bytes && h.unused == 0;
+}
+
+// Checks every byte of a file held in `m` and makes the raster, whose pixels stay in `m`.
+std::optional<Raster> adopt(FileCopy& m, std::uint64_t name, int width, int height) {
+    if (width <= 0 || height <= 0 || m.bytes < sizeof(Header)) return std::nullopt;
+    Header h;
+    std::memcpy(&h, m.data(), sizeof h);
+    if (!header_fits(h, name, width, height, m.bytes)) return std::nullopt;
+    std::memset(m.data() + kChecksumAt, 0, sizeof h.checksum);
+    if (XXH3_64bits(m.data(), m.bytes) != h.checksum) return std::nullopt;
+
+    const char* p = m.data() + sizeof h;
+    std::vector<std::uint32_t> row_runs(static_cast<std::size_t>(height) + 1);
+    std::memcpy(row_runs.data(), p, row_runs.size() * sizeof(std::uint32_t));
+    p += row_runs.size() * sizeof(std::uint32_t);
+    if (row_runs.front() != 0 || row_runs.back() != h.runs) return std::nullopt;
+    std::vector<Raster::Run> runs(h.runs);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t first = row_runs[y], last = row_runs[y + 1];
+        if (first > last || last > h.runs) return std::nullopt;
+        // In order, apart and inside the row: that is what painting relies on.
+        std::int64_t end = 0;
+        for (std::uint32_t i = first; i < last; ++i) {
+            FileRun f;
+            std::memcpy(&f, p + static_cast<std::size_t>(i) * sizeof f, sizeof f);
+            if (f.start < end || f.length <= 0 ||
+                static_cast<std::int64_t>(f.start) + f.length > width || f.opaque > 1 ||
+                f.unused[0] != 0 || f.unused[1] != 0 || f.unused[2] != 0)
+                return std::nullopt;
+            end = static_cast<std::int64_t>(f.start) + f.length;
+            runs[i] = {f.start, f.length, f.opaque == 1};
+        }
+    }
+    const char* pad = m.data() + head_bytes(h.height, h.runs);
+    const char* pixels_start = m.data() + h.pixels_at;
+    if (std::any_of(pad, pixels_start, [](char c) { return c != 0; })) return std::nullopt;
+    ::mprotect(m.at, m.bytes, PROT_READ); // painted from, never written
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(m.data() + h.pixels_at);
+    const std::size_t bytes = m.bytes;
+    PixelPtr px(pixels, PixelFree{m.release(), bytes});
+    Raster r =
+        Raster::with_runs(width, height, std::move(px), std::move(runs), std::move(row_runs));
+    if (r.empty()) return std::nullopt; // the mapping went with the pixels
+    return r;
+}
+
+// A file's identity on disk: a change of any of it is taken as another file.
+struct FileMark {
+    unsigned long long dev = 0, ino = 0, size = 0, mtime_ns = 0;
+    friend bool operator==(const FileMark&, const FileMark&) = default;
+};
+
+std::optional<FileMark> mark_of(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileMark{static_cast<unsigned long long>(st.st_dev),
+                    static_cast<unsigned long long>(st.st_ino),
+                    static_cast<unsigned long long>(st.st_size),
+                    static_cast<unsigned long long>(st.st_mtim.tv_sec) * 1000000000ull +
+                        static_cast<unsigned long long>(st.st_mtim.tv_nsec)};
+}
+
+// What names the files: the drawer's own words, and its files' sizes and times, so that a
+// rebuilt library of the same version counts as another drawer too.
+std::uint64_t drawer_value(std::string_view identity, const std::vector<FileMark>& marks) {
+    std::uint64_t v = hash_of(identity);
+    for (const FileMark& m : marks) {
+        const unsigned long long both[2] = {m.size, m.mtime_ns};
+        v = XXH3_64bits_withSeed(both, sizeof both, v);
+    }
+    return v;
+}
+
+// Writes `text` to `path` whole or not at all.
+bool write_file(const std::string& path, std::string_view text) {
+    static std::atomic<unsigned> serial{0};
+    const std::string temp =
+        path + ".part." + std::to_string(::getpid()) + "." + std::to_string(serial.fetch_add(1));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = write_all(fd, text.data(), text.size());
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
 }
 
 } // namespace
@@ -67,132 +251,263 @@ std::string RasterStore::default_folder() {
 
 std::uint64_t RasterStore::digest(std::string_view svg, int width, int height, int tile_w16,
                                   int tile_h16) {
-    std::uint64_t h = 14695981039346656037ull; // FNV-1a
-    auto mix = [&](const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i)
-            h = (h ^ p[i]) * 1099511628211ull;
+    const int size[4] = {width, height, tile_w16, tile_h16};
+    std::uint64_t h = hash_of({kMagic, sizeof kMagic});
+    h = XXH3_64bits_withSeed(size, sizeof size, h);
+    return hash_of(svg, h);
+}
+
+void RasterStore::learn_drawer(std::string_view identity, const std::vector<std::string>& files) {
+    std::vector<FileMark> marks;
+    std::string text = "little-mason drawer 1\n";
+    bool marked = !files.empty();
+    for (const std::string& f : files) {
+        const auto m = mark_of(f);
+        marked = marked && m && f.find('\n') == std::string::npos;
+        marks.push_back(m.value_or(FileMark{}));
+        char line[128];
+        std::snprintf(line, sizeof line, "file %llu %llu %llu %llu ", marks.back().dev,
+                      marks.back().ino, marks.back().size, marks.back().mtime_ns);
+        text += line + f + "\n";
+    }
+    drawer_ = drawer_value(identity, marks);
+    // Without a record the next start cannot know the drawer before the library loads; it
+    // then draws its first frame afresh, as on a first run.
+    if (!enabled() || !marked) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "drawer %016llx\n", static_cast<unsigned long long>(*drawer_));
+    text.insert(text.find('\n') + 1, line);
+    std::snprintf(line, sizeof line, "check %016llx\n",
+                  static_cast<unsigned long long>(hash_of(text)));
+    text += line;
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (!ec) write_file(folder_ + "/" + kDrawerFile, text);
+}
+
+bool RasterStore::recall_drawer(const std::string& library_path) {
+    drawer_.reset();
+    if (!enabled()) return false;
+    const std::string path = folder_ + "/" + kDrawerFile;
+    struct stat st {};
+    bool stranger = false;
+    const int fd = open_regular(path.c_str(), st, stranger);
+    std::string text;
+    if (fd >= 0 && static_cast<std::uint64_t>(st.st_size) <= kLargestDrawerFile) {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        if (!read_all(fd, text.data(), text.size(), 0)) text.clear();
+    }
+    if (fd >= 0) ::close(fd);
+    // The record, line by line: its head, the drawer, its files, then the check of all that.
+    // Damage makes it go; a record of other files (another install, an upgrade) stays, to be
+    // written over once the library has loaded.
+    bool damaged = true;
+    auto valid = [&]() -> std::optional<std::uint64_t> {
+        const std::size_t check_at = text.rfind("check ");
+        unsigned long long check = 0, drawer = 0;
+        char tail = 0;
+        if (check_at == std::string::npos || check_at == 0 || text[check_at - 1] != '\n' ||
+            std::sscanf(text.c_str() + check_at, "check %16llx%c", &check, &tail) != 2 ||
+            tail != '\n' || check_at + 23 != text.size() ||
+            hash_of(std::string_view(text).substr(0, check_at)) != check)
+            return std::nullopt;
+        std::string_view rest = std::string_view(text).substr(0, check_at);
+        auto next_line = [&rest]() {
+            const std::size_t nl = rest.find('\n');
+            const std::string_view line = rest.substr(0, nl);
+            rest.remove_prefix(nl + 1);
+            return std::string(line);
+        };
+        if (next_line() != "little-mason drawer 1") return std::nullopt;
+        const std::string drawer_line = next_line();
+        if (std::sscanf(drawer_line.c_str(), "drawer %16llx%c", &drawer, &tail) != 1 ||
+            drawer_line.size() != 23)
+            return std::nullopt;
+        damaged = false;
+        bool first = true;
+        while (!rest.empty()) {
+            const std::string line = next_line();
+            FileMark was;
+            int path_at = 0;
+            if (std::sscanf(line.c_str(), "file %llu %llu %llu %llu %n", &was.dev, &was.ino,
+                            &was.size, &was.mtime_ns, &path_at) != 4 ||
+                path_at <= 0) {
+                damaged = true;
+                return std::nullopt;
+            }
+            const std::string file = line.substr(static_cast<std::size_t>(path_at));
+            if (first && file != library_path) return std::nullopt;
+            first = false;
+            if (mark_of(file) != was) return std::nullopt; // upgraded, rebuilt or gone
+        }
+        damaged = first;
+        if (first) return std::nullopt;
+        return drawer;
     };
-    mix(kMagic, sizeof kMagic);
-    for (const int v : {width, height, tile_w16, tile_h16})
-        mix(&v, sizeof v);
-    mix(svg.data(), svg.size());
-    return h;
+    drawer_ = valid();
+    if (!drawer_ && damaged && (fd >= 0 || stranger)) ::unlink(path.c_str());
+    return drawer_.has_value();
 }
 
 bool RasterStore::holds_any() const {
-    if (!enabled()) return false;
+    if (!enabled() || !drawer_) return false;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder_, ec))
-        if (e.path().extension() == ".raster") return true;
+        if (e.path().extension() == kRaster) return true;
     return false;
 }
 
-std::string RasterStore::path_of(std::uint64_t digest) const {
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.raster", static_cast<unsigned long long>(digest));
-    return folder_ + "/" + name;
+std::optional<std::uint64_t> RasterStore::name_of(std::uint64_t digest) const {
+    if (!drawer_) return std::nullopt;
+    return XXH3_64bits_withSeed(&digest, sizeof digest, *drawer_);
+}
+
+std::string RasterStore::path_of(std::uint64_t name) const {
+    char file[32];
+    std::snprintf(file, sizeof file, "%016llx.raster", static_cast<unsigned long long>(name));
+    return folder_ + "/" + file;
+}
+
+std::optional<Raster> RasterStore::decode(std::string_view file, std::uint64_t name, int width,
+                                          int height) {
+    if (file.empty() || file.size() > kLargestFile) return std::nullopt;
+    FileCopy m(file.size());
+    if (!m.ok()) return std::nullopt;
+    std::memcpy(m.data(), file.data(), file.size());
+    return adopt(m, name, width, height);
+}
+
+void RasterStore::seal(std::string& file) {
+    if (file.size() < sizeof(Header)) return;
+    std::memset(file.data() + kChecksumAt, 0, sizeof(std::uint64_t));
+    const std::uint64_t sum = hash_of(file);
+    std::memcpy(file.data() + kChecksumAt, &sum, sizeof sum);
 }
 
 std::optional<Raster> RasterStore::load(std::uint64_t digest, int width, int height) const {
-    if (!enabled() || width <= 0 || height <= 0) return std::nullopt;
-    const int fd = ::open(path_of(digest).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return std::nullopt;
+    const auto name = name_of(digest);
+    if (!enabled() || !name || width <= 0 || height <= 0) return std::nullopt;
+    const std::string path = path_of(*name);
     struct stat st {};
+    bool stranger = false;
+    const int fd = open_regular(path.c_str(), st, stranger);
+    if (fd < 0) {
+        // Not there (the usual case), or not a file we could have written: that goes.
+        if (stranger) ::unlink(path.c_str());
+        return std::nullopt;
+    }
     Header h{};
-    const bool readable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                          static_cast<std::uint64_t>(st.st_size) >= sizeof h &&
-                          static_cast<std::uint64_t>(st.st_size) <= kLargestFile &&
-                          ::pread(fd, &h, sizeof h, 0) == static_cast<ssize_t>(sizeof h);
-    const std::uint64_t pixels =
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    const bool fits = readable && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
-                      h.digest == digest && h.width == static_cast<std::uint32_t>(width) &&
-                      h.height == static_cast<std::uint32_t>(height) && h.runs <= kLargestFile &&
-                      h.pixels_at == pixels_offset(h.height, h.runs) &&
-                      h.file_bytes == h.pixels_at + pixels * 4 &&
-                      h.file_bytes == static_cast<std::uint64_t>(st.st_size);
-    void* map = fits ? ::mmap(nullptr, h.file_bytes, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    std::optional<Raster> r;
+    if (read_all(fd, &h, sizeof h, 0) &&
+        header_fits(h, *name, width, height, static_cast<std::uint64_t>(st.st_size))) {
+        FileCopy m(static_cast<std::size_t>(h.file_bytes));
+        if (m.ok() && read_all(fd, m.data(), m.bytes, 0)) r = adopt(m, *name, width, height);
+    }
     ::close(fd);
-    if (map == MAP_FAILED) return std::nullopt;
-    const auto* base = static_cast<const char*>(map);
-    std::vector<std::uint32_t> row_runs(static_cast<std::size_t>(height) + 1);
-    std::memcpy(row_runs.data(), base + sizeof h, row_runs.size() * sizeof(std::uint32_t));
-    std::vector<Raster::Run> runs(h.runs);
-    if (!runs.empty()) // a picture that is all clear has none
-        std::memcpy(runs.data(), base + sizeof h + row_runs.size() * sizeof(std::uint32_t),
-                    runs.size() * sizeof(Raster::Run));
-    PixelPtr px(reinterpret_cast<const std::uint32_t*>(base + h.pixels_at),
-                PixelFree{map, h.file_bytes});
-    Raster r =
-        Raster::with_runs(width, height, std::move(px), std::move(runs), std::move(row_runs));
-    if (r.empty()) return std::nullopt; // the mapping went with the pixels
+    if (!r) ::unlink(path.c_str());
     return r;
 }
 
 void RasterStore::save(std::uint64_t digest, const Raster& raster) const {
-    if (!enabled() || raster.empty()) return;
+    const auto name = name_of(digest);
+    if (!enabled() || !name || raster.empty()) return;
+    let_writes_fail_past_file_size_limit();
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) return;
     static std::atomic<unsigned> serial{0};
-    const std::string final_path = path_of(digest);
+    const std::string final_path = path_of(*name);
     const std::string temp = final_path + ".part." + std::to_string(::getpid()) + "." +
                              std::to_string(serial.fetch_add(1));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return;
     const auto& row_runs = raster.row_runs();
-    const auto& runs = raster.runs();
+    std::vector<FileRun> runs;
+    runs.reserve(raster.runs().size());
+    for (const Raster::Run& r : raster.runs())
+        runs.push_back({r.start, r.length, static_cast<std::uint8_t>(r.opaque ? 1 : 0), {}});
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.width = static_cast<std::uint32_t>(raster.width());
     h.height = static_cast<std::uint32_t>(raster.height());
-    h.digest = digest;
+    h.name = *name;
     h.runs = runs.size();
     h.pixels_at = pixels_offset(h.height, h.runs);
-    const std::uint64_t pixel_bytes = static_cast<std::uint64_t>(h.width) * h.height * 4;
-    h.file_bytes = h.pixels_at + pixel_bytes;
-    const std::uint64_t head =
-        sizeof h + row_runs.size() * sizeof(std::uint32_t) + runs.size() * sizeof(Raster::Run);
-    const std::vector<char> pad(static_cast<std::size_t>(h.pixels_at - head), 0);
-    bool ok = h.file_bytes <= kLargestFile && write_all(fd, &h, sizeof h) &&
+    const std::size_t row_bytes = static_cast<std::size_t>(raster.width()) * 4;
+    h.file_bytes = h.pixels_at + static_cast<std::uint64_t>(row_bytes) * h.height;
+    if (h.file_bytes > kLargestFile) return;
+    const std::vector<char> pad(
+        static_cast<std::size_t>(h.pixels_at - head_bytes(h.height, h.runs)), 0);
+    // The checksum first, over the header as written with it 0, then every byte after.
+    XXH3_state_t* state = XXH3_createState();
+    if (!state) return;
+    XXH3_64bits_reset(state);
+    XXH3_64bits_update(state, &h, sizeof h);
+    XXH3_64bits_update(state, row_runs.data(), row_runs.size() * sizeof(std::uint32_t));
+    XXH3_64bits_update(state, runs.data(), runs.size() * sizeof(FileRun));
+    XXH3_64bits_update(state, pad.data(), pad.size());
+    for (int y = 0; y < raster.height(); ++y)
+        XXH3_64bits_update(state, raster.row(y), row_bytes);
+    h.checksum = XXH3_64bits_digest(state);
+    XXH3_freeState(state);
+
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    bool ok = write_all(fd, &h, sizeof h) &&
               write_all(fd, row_runs.data(), row_runs.size() * sizeof(std::uint32_t)) &&
-              write_all(fd, runs.data(), runs.size() * sizeof(Raster::Run)) &&
+              write_all(fd, runs.data(), runs.size() * sizeof(FileRun)) &&
               write_all(fd, pad.data(), pad.size());
     for (int y = 0; ok && y < raster.height(); ++y)
-        ok = write_all(fd, raster.row(y), static_cast<std::size_t>(raster.width()) * 4);
+        ok = write_all(fd, raster.row(y), row_bytes);
     ok = ::close(fd) == 0 && ok;
     // A whole file under its final name, or none: a reader never sees half of one.
     if (!ok || ::rename(temp.c_str(), final_path.c_str()) != 0) ::unlink(temp.c_str());
 }
 
-void RasterStore::trim() const {
+void RasterStore::trim(std::stop_token stop) const {
     if (!enabled()) return;
     // Every window size brings rasters of its own: past the limit, the least recently
-    // written go.
-    namespace fs = std::filesystem;
+    // written go. Counted as the disk holds them: a small file takes a whole block.
+    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    DIR* listing = ::fdopendir(dir);
+    if (!listing) {
+        ::close(dir);
+        return;
+    }
     struct File {
-        fs::path path;
-        fs::file_time_type when;
+        std::string name;
+        struct timespec when;
         std::uintmax_t bytes;
     };
     std::vector<File> files;
     std::uintmax_t total = 0;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec)) {
-        if (!e.is_regular_file(ec) || e.path().extension() != ".raster") continue;
-        const std::uintmax_t bytes = e.file_size(ec);
-        if (ec) continue;
-        files.push_back({e.path(), e.last_write_time(ec), bytes});
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* e = ::readdir(listing)) {
+        if (stop.stop_requested()) break;
+        const std::string_view name = e->d_name;
+        const bool part = name.find(kPart) != std::string_view::npos;
+        if (!part && !ends_with(name, kRaster)) continue;
+        struct stat st {};
+        if (::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode)) continue;
+        if (!S_ISREG(st.st_mode) || (part && now - st.st_mtim.tv_sec > kStalePart)) {
+            ::unlinkat(dir, e->d_name, 0); // not ours to read, or a save that was killed
+            continue;
+        }
+        const std::uintmax_t bytes = static_cast<std::uintmax_t>(st.st_blocks) * 512;
         total += bytes;
+        if (!part) files.push_back({std::string(name), st.st_mtim, bytes}); // else under way
     }
-    if (total <= most_bytes_) return;
-    std::sort(files.begin(), files.end(),
-              [](const File& a, const File& b) { return a.when < b.when; });
-    for (const File& f : files) {
-        if (total <= most_bytes_ * 3 / 4) break;
-        if (fs::remove(f.path, ec)) total -= f.bytes;
+    if (total > most_bytes_ && !stop.stop_requested()) {
+        std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
+            return a.when.tv_sec != b.when.tv_sec ? a.when.tv_sec < b.when.tv_sec
+                                                  : a.when.tv_nsec < b.when.tv_nsec;
+        });
+        for (const File& f : files) {
+            if (total <= most_bytes_ * 3 / 4 || stop.stop_requested()) break;
+            if (::unlinkat(dir, f.name.c_str(), 0) == 0) total -= f.bytes;
+        }
     }
+    ::closedir(listing);
 }
 
 } // namespace lm::sdl

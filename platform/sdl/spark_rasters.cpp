@@ -23,10 +23,9 @@ std::shared_ptr<const Raster> SparkRasters::get(int shape, int size, float angle
                               (static_cast<std::uint32_t>(step) << 16);
     auto it = rasters_.find(key);
     if (it == rasters_.end()) {
-        const RasterStore& store = cache.store();
         const std::uint64_t name =
             RasterStore::digest("spark 1", size, size, shape, step); // no file: a made name
-        std::optional<Raster> kept = store.load(name, size, size);
+        std::optional<Raster> kept = cache.kept_for_first_frame(name, size, size);
         const bool drawn = !kept;
         if (drawn)
             kept = Raster::from_image(make_particle_image(static_cast<ParticleShape>(shape), size,

@@ -110,8 +110,8 @@ TEST(CacheWithStore, AScenesFirstArtIsKeptOnDiskAndComesBackTheSame) {
                 drawn.push_back(r.raster->at(x, y));
     }
     std::size_t files = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
-        ++files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        files += e.path().extension() == ".raster";
     EXPECT_EQ(files, 2u); // broken art is not kept
 
     RasterCache second(LM_TEST_DATA_DIR, folder);
@@ -124,6 +124,25 @@ TEST(CacheWithStore, AScenesFirstArtIsKeptOnDiskAndComesBackTheSame) {
         for (int x = 0; x < 120; ++x)
             ASSERT_EQ(r.raster->at(x, y), drawn[i++]) << x << "," << y;
     EXPECT_TRUE(second.upright("broken.svg", {10, 10}).placeholder);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CacheWithStore, OnlyTheWindowsFirstFrameLooksForRastersKeptElsewhere) {
+    const std::string folder = lm::testing::temp_file("cache-first-frame");
+    std::filesystem::remove_all(folder);
+    {
+        RasterCache first(LM_TEST_DATA_DIR, folder); // draws, and so learns what draws
+        first.prepare({{"quadrants.svg", {12, 8}}, {"white.svg", {3, 3}}});
+        first.keep_new_rasters();
+    }
+    RasterCache next(LM_TEST_DATA_DIR, folder);
+    const Raster spark(6, 6, std::vector<std::uint32_t>(36, 0xFFFFFFFFu));
+    next.store().save(77, spark);
+    EXPECT_TRUE(next.kept_for_first_frame(77, 6, 6));
+    next.keep_new_rasters(); // the first frame is shown
+    next.next_frame();
+    // Play draws sparks of new sizes all the time: none of them is looked for on disk.
+    EXPECT_FALSE(next.kept_for_first_frame(77, 6, 6));
     std::filesystem::remove_all(folder);
 }
 
