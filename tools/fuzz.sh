@@ -13,7 +13,8 @@ root=$PWD
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLM_FUZZ=ON \
   -DLM_BUILD_TESTS=OFF -DLM_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target \
-  fuzz_script fuzz_scene fuzz_sprites fuzz_cues fuzz_bursts fuzz_settings fuzz_prefs fuzz_run
+  fuzz_script fuzz_scene fuzz_sprites fuzz_cues fuzz_bursts fuzz_settings fuzz_prefs fuzz_run \
+  fuzz_raster
 
 # target, inputs in a regression run, seed folders from the real game
 targets=(
@@ -25,6 +26,7 @@ targets=(
   "settings 100000"
   "prefs 100000"
   "run 2000 assets/scenes"
+  "raster 20000"
 )
 
 regression=false
