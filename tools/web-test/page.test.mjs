@@ -159,7 +159,8 @@ test('on phones, a part let go off its place goes back, and is placed where it b
     const what = `${viewport.width}x${viewport.height} at ${scale}x`;
     const s = await openPage('?scene=4&trace=1', viewport, { scale });
     const wall = () => s.page.evaluate(() => LM.objectWorld('wall'));
-    assert.equal(await s.page.evaluate(() => document.getElementById('game').width), viewport.width * scale, what);
+    // Drawn at 2 pixels to a CSS pixel at most.
+    assert.equal(await s.page.evaluate(() => document.getElementById('game').width), viewport.width * Math.min(scale, 2), what);
     // Beside the picture (and under a notch) one colour: the page's is the game's bars'.
     const bars = await s.page.evaluate(() => {
       const c = document.getElementById('game'), g = document.createElement('canvas');

@@ -13,8 +13,10 @@ export function fit() {
   const rect = canvas.getBoundingClientRect();
   cssW = rect.width;
   const cssH = rect.height;
-  // Device pixels, up to about a 4K screen's worth: beyond that nobody sees a difference.
-  let scale = Math.min(window.devicePixelRatio || 1, 3);
+  // Device pixels, but at most 2 to a CSS pixel (phones have 3, where the picture drawn at 2
+  // and scaled up by the browser looks the same, at under half the pixels to paint), and up
+  // to about a 4K screen's worth: beyond that nobody sees a difference.
+  let scale = Math.min(window.devicePixelRatio || 1, 2);
   const most = 3840 * 2160;
   if (cssW * cssH * scale * scale > most) scale = Math.sqrt(most / (cssW * cssH));
   const w = Math.max(1, Math.round(cssW * scale)), h = Math.max(1, Math.round(cssH * scale));
