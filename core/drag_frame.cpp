@@ -12,6 +12,13 @@ std::string outline_name(std::string_view part) { return std::string(part) + " o
 
 void DragFrame::awake() { mark_place(true); }
 
+std::string DragFrame::content_problem(std::string_view object, bool has_collider) const {
+    if (std::string missing = needs_a_collider(has_collider); !missing.empty()) return missing;
+    for (const PlacementRule& r : rules())
+        if (r.part == object) return "";
+    return "no rule of " + std::string(type_name()) + " places \"" + std::string(object) + "\"";
+}
+
 // A scene that marks no places has no such object; that is not a fault.
 void DragFrame::mark_place(bool shown) const {
     GameObject* marker = engine().try_find(outline_name(object().name()));

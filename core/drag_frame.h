@@ -132,6 +132,9 @@ class DragFrame : public Script {
     void downArrow(float pX, float pY);
     void downArrow(float pX, float pY, float pZ);
 
+    // A drag component in a scene file: its object needs a collider, and a rule that places it.
+    std::string content_problem(std::string_view object, bool has_collider) const override;
+
   protected:
     virtual std::span<const PlacementRule> rules() const = 0;
     virtual const DragSettings& settings() const = 0;

@@ -41,6 +41,14 @@ Vec3 pointer_world(const Engine& e) {
     return {p.x, p.y, 0}; // the pointer at screen depth 0 (screenPoint.z)
 }
 
+std::string needs_a_collider(bool has_collider) {
+    return has_collider ? "" : "the finger moves the object through its collider: it needs one";
+}
+
+std::string Drag::content_problem(std::string_view, bool has_collider) const {
+    return needs_a_collider(has_collider);
+}
+
 void Drag::on_pointer_down() {
     offset = object().position() - pointer_world(engine());
     if (ActionDownEvent) ActionDownEvent();
@@ -149,6 +157,10 @@ void Rotation::start() {
 }
 
 void RotateAxix::configure(const FieldReader& f) { baseAngle = f.number("baseAngle", baseAngle); }
+
+std::string RotateAxix::content_problem(std::string_view, bool has_collider) const {
+    return needs_a_collider(has_collider);
+}
 
 float RotateAxix::pointer_angle() const {
     const Vec2 centre = engine().world_to_screen(object().position());

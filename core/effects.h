@@ -54,6 +54,10 @@ class ButtonEffect final : public Component {
 // The pointer in the world at depth 0, as drags convert it (their screenPoint.z is 0).
 Vec3 pointer_world(const Engine& engine);
 
+// What the scene file must give an object that the finger moves: a collider, through which
+// the finger takes it. "" when it has one; else the content error's words.
+std::string needs_a_collider(bool has_collider);
+
 // A general drag: the object follows the pointer at depth 0; others subscribe to its events.
 class Drag final : public Component {
   public:
@@ -66,6 +70,7 @@ class Drag final : public Component {
     std::function<void()> ActionMoveEvent;
     std::function<void()> ActionUpEvent;
 
+    std::string content_problem(std::string_view object, bool has_collider) const override;
     void on_pointer_down() override;
     void on_pointer_drag() override;
     void on_pointer_up() override;
@@ -128,6 +133,7 @@ class RotateAxix final : public Component {
     std::string_view type_name() const override { return kType; }
     float baseAngle = 0; // degrees
     void configure(const FieldReader& f) override;
+    std::string content_problem(std::string_view object, bool has_collider) const override;
     void on_pointer_down() override;
     void on_pointer_drag() override;
 

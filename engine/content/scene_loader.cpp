@@ -26,6 +26,7 @@ struct Pending {
     std::string name;
     Vec3 position, rotation, scale{1, 1, 1};
     bool active = true;
+    bool collider = false;
     std::vector<std::unique_ptr<Component>> components;
     std::vector<Pending> children;
 };
@@ -83,6 +84,9 @@ class Builder {
         if (o.has("animator")) animator(o.child("animator"), p, collection);
         if (o.has("touch")) touch(o.child("touch"), p);
         if (o.has("button")) button(o.child("button"), p);
+        // A finger finds a button only through a collider.
+        if ((o.has("touch") || o.has("button")) && !p.collider)
+            o.fail("collider", "a button is pressed through its collider: the object needs one");
         if (o.has("components")) components(o, j["components"], p);
         if (o.has("children")) {
             const auto& list = j["children"];
@@ -150,10 +154,12 @@ class Builder {
             c->box = def->collider.value_or(def->picture_box());
         } else {
             FieldReader r = o.child("collider");
+            if (!r.has("size")) r.fail("size", "a collider box needs its size");
             c->box.center = r.vec2("center", {0, 0});
             c->box.size = r.vec2("size", {1, 1}, kSizeRange);
             c->trigger = r.boolean("trigger", false);
         }
+        p.collider = true;
         p.components.push_back(std::move(c));
     }
 
@@ -222,6 +228,8 @@ class Builder {
         b->key = s.string("key");
         b->enabled = s.boolean("enabled", true);
         if (b->target.empty()) s.fail("target", "a touch button names the object it calls");
+        if (b->press_step.empty() && b->release_step.empty())
+            s.fail("press", "a touch button calls a step when it is pressed or released");
         p.components.push_back(std::move(b));
     }
 
@@ -244,6 +252,9 @@ class Builder {
             if (c.has("fields"))
                 comp->configure(FieldReader(list[i]["fields"], file_, o.path(),
                                             "components[" + std::to_string(i) + "].fields."));
+            if (const std::string problem = comp->content_problem(p.name, p.collider);
+                !problem.empty())
+                c.fail("type", problem);
             p.components.push_back(std::move(comp));
         }
     }

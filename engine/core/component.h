@@ -1,5 +1,6 @@
 #pragma once
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -38,6 +39,12 @@ class Component {
 
     // Field values from the scene file; a bad value throws ContentError through the reader.
     virtual void configure(const FieldReader&) {}
+    // What the scene file leaves out that this component cannot work without, on an object
+    // of that name (with a collider or not): "" when nothing. Asked as the scene is read, so
+    // a part that could never be taken is bad content rather than a silent dead part.
+    virtual std::string content_problem(std::string_view /*object*/, bool /*has_collider*/) const {
+        return {};
+    }
 
     // Runs the step of that name if this component has one.
     virtual bool call_step(std::string_view) { return false; }

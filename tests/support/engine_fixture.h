@@ -76,6 +76,9 @@ class Dragger final : public Component {
     static constexpr std::string_view kType = "Dragger";
     std::string_view type_name() const override { return kType; }
 
+    std::string content_problem(std::string_view, bool has_collider) const override {
+        return has_collider ? "" : "a Dragger is taken through its object's collider";
+    }
     void on_pointer_down() override {
         drags_ = 0;
         engine().log("picked " + object().name());
