@@ -303,6 +303,28 @@ TEST_F(Store, WhatDrewThePicturesIsRecalledUntilOneOfItsFilesChanges) {
     fs::remove_all(bin);
 }
 
+// A whole, sound file of another picture of the same size, under this picture's name (a name
+// that two pictures share, or a file copied over): its header says whose it is.
+TEST_F(Store, AnotherPicturesFileUnderThisNameIsNeverUsed) {
+    const RasterStore store(folder_);
+    const std::uint64_t mine = RasterStore::digest("<svg/>", 64, 20, 0, 0),
+                        other = RasterStore::digest("<svg><g/></svg>", 64, 20, 0, 0);
+    ASSERT_NE(mine, other);
+    store.save(other, sample(64, 20));
+    const std::string other_path = only_file();
+    std::string other_bytes;
+    {
+        std::ifstream in(other_path, std::ios::binary);
+        other_bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::remove(other_path);
+    store.save(mine, Raster(64, 20, std::vector<std::uint32_t>(64 * 20, 0xFF00FF00u)));
+    const std::string mine_path = only_file();
+    ASSERT_TRUE(store.load(mine, 64, 20));
+    std::ofstream(mine_path, std::ios::binary | std::ios::trunc) << other_bytes;
+    EXPECT_FALSE(store.load(mine, 64, 20));
+}
+
 TEST_F(Store, PastItsLimitTheOldestFilesGo) {
     const Raster r = sample(200, 100); // about 84 KB a file
     const RasterStore store = known(300 * 1024);
