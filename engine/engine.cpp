@@ -165,6 +165,10 @@ void Engine::do_load(int index) {
     camera_.half_height = settings.half_height;
     camera_.aspect = settings.aspect;
     scene_index_ = index;
+    // A finger still down holds nothing in the new scene (not even a kept object).
+    if (GameObject* kept = world_.by_id(held_))
+        for (const auto& c : kept->components())
+            c->heard_press_ = false;
     pointer_down_ = false;
     held_ = 0;
     key_button_ = 0;
@@ -320,7 +324,10 @@ void Engine::run_input() {
             if (hit && key_button_ && hit->get<TouchButton>()) hit = nullptr; // a key holds one
             held_ = hit ? hit->id() : 0;
             if (!hit) break;
-            for (Component* c : live_components(*hit))
+            const std::vector<Component*> pressed = live_components(*hit);
+            for (Component* c : pressed)
+                c->heard_press_ = true;
+            for (Component* c : pressed)
                 if (!c->removed())
                     guard("press on \"" + hit->name() + "\"", [c] { c->on_pointer_down(); });
             break;
@@ -339,9 +346,12 @@ void Engine::run_input() {
             pointer_down_ = false;
             held_ = 0;
             if (!obj) break;
-            for (Component* c : live_components(*obj))
-                if (!c->removed())
-                    guard("release on \"" + obj->name() + "\"", [c] { c->on_pointer_up(); });
+            for (Component* c : live_components(*obj)) {
+                if (!c->heard_press_) continue;
+                c->heard_press_ = false;
+                if (c->removed()) continue; // by a release step of this very release
+                guard("release on \"" + obj->name() + "\"", [c] { c->on_pointer_up(); });
+            }
             break;
         }
         }
@@ -352,9 +362,13 @@ void Engine::run_input() {
     }
 }
 
+// Only components that heard the press hear its drags and its release: one that joined the
+// object later (a part that becomes draggable under a finger already down) waits for a touch of
+// its own, instead of leaping to the finger with no press behind it.
 void Engine::drag(GameObject& obj) {
     for (Component* c : live_components(obj))
-        if (!c->removed()) guard("drag of \"" + obj.name() + "\"", [c] { c->on_pointer_drag(); });
+        if (!c->removed() && c->heard_press_)
+            guard("drag of \"" + obj.name() + "\"", [c] { c->on_pointer_drag(); });
 }
 
 void Engine::key_down(std::string_view key) {

@@ -6,7 +6,8 @@
 //      the new scene's objects are made and their components' awake hooks run;
 //   2. start hooks of components that have not started yet;
 //   3. input: queued pointer presses, moves and releases; then a drag event for the held object;
-//      a release that follows moves of the same frame gets a drag event of its own first;
+//      a release that follows moves of the same frame gets a drag event of its own first; the
+//      drags and the release go to the components that heard the press;
 //   4. per-frame update hooks;
 //   5. timed sequences whose wait is over, then delayed calls that fall due;
 //   6. tweens, then the completion steps of the tweens that finished; a tween advances from the

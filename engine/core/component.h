@@ -64,6 +64,7 @@ class Component {
     GameObject* object_ = nullptr;
     bool removed_ = false;
     bool started_ = false;
+    bool heard_press_ = false; // had on_pointer_down for the press that holds its object now
 };
 
 // A component whose steps are listed in one table: { "name", &Class::member }.

@@ -274,6 +274,30 @@ TEST_F(EngineTest, LosingInputLiftsTheFingerWhereItWas) {
     EXPECT_EQ(rec.count("log picked part"), 2);
 }
 
+TEST_F(EngineTest, AComponentThatJoinsAHeldObjectWaitsForATouchOfItsOwn) {
+    GameObject& part = brick("part", {0, 0, 0});
+    probe(part, "old");
+    frames();
+    journal.clear();
+    engine.pointer_down({0, 0});
+    frames();
+    probe(part, "late"); // the part becomes draggable under the finger already down
+    frames(2);
+    engine.pointer_move({1, 0});
+    frames();
+    engine.pointer_up();
+    frames();
+    EXPECT_EQ(count_of(journal, "late drag"), 0);
+    EXPECT_EQ(without_drags(journal), (Journal{"old down", "late awake", "late start", "old up"}));
+    journal.clear();
+    engine.pointer_down({0.2f, 0});
+    frames(2);
+    engine.pointer_up();
+    frames();
+    EXPECT_EQ(journal,
+              (Journal{"old down", "late down", "old drag", "late drag", "old up", "late up"}));
+}
+
 class ButtonTest : public EngineTest {
   protected:
     ButtonTest() : scene(make("Scene4")), ctl(probe(scene, "scene")) {
