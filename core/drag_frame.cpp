@@ -53,7 +53,6 @@ void DragFrame::on_pointer_down() {
         if (r.arrow_on_press) set_color("Arrow", kWhite);
         play("click");
     }
-    if (ActionDownEvent) ActionDownEvent();
 }
 
 void DragFrame::on_pointer_drag() {
@@ -69,7 +68,6 @@ void DragFrame::on_pointer_drag() {
             rubbing = r.rub->sound;
     }
     rub_sound(rubbing);
-    if (ActionMoveEvent) ActionMoveEvent();
 }
 
 void DragFrame::start_effects(const PlacementRule& r) {
@@ -146,7 +144,6 @@ void DragFrame::on_pointer_up() {
         hide_arrow(engine());
         if (r.arrow_on_release) point_arrow(*r.arrow_on_release);
     }
-    if (ActionUpEvent) ActionUpEvent();
 }
 
 } // namespace lm::game

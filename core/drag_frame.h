@@ -19,7 +19,6 @@
 #include "core/script.h"
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -118,11 +117,7 @@ struct DragSettings {
 
 class DragFrame : public Script {
   public:
-    Vec3 offset;
-    Vec3 screenPoint; // never assigned
-    std::function<void()> ActionMoveEvent;
-    std::function<void()> ActionUpEvent;
-    std::function<void()> ActionDownEvent;
+    Vec3 offset; // from the finger to the part, kept from the press
 
     void awake() override;
     void on_pointer_down() override;

@@ -38,7 +38,7 @@ void ButtonEffect::rock() {
 
 Vec3 pointer_world(const Engine& e) {
     const Vec2 p = e.pointer();
-    return {p.x, p.y, 0}; // the pointer at screen depth 0 (screenPoint.z)
+    return {p.x, p.y, 0};
 }
 
 std::string needs_a_collider(bool has_collider) {
@@ -49,21 +49,14 @@ std::string Drag::content_problem(std::string_view, bool has_collider) const {
     return needs_a_collider(has_collider);
 }
 
-void Drag::on_pointer_down() {
-    offset = object().position() - pointer_world(engine());
-    if (ActionDownEvent) ActionDownEvent();
-}
+void Drag::on_pointer_down() { offset = object().position() - pointer_world(engine()); }
 
 void Drag::on_pointer_drag() {
     const Vec3 p = pointer_world(engine()) + offset;
     object().set_position({p.x, p.y, 0});
-    if (ActionMoveEvent) ActionMoveEvent();
 }
 
-void Drag::on_pointer_up() {
-    engine().set_cursor_visible(true);
-    if (ActionUpEvent) ActionUpEvent();
-}
+void Drag::on_pointer_up() { engine().set_cursor_visible(true); }
 
 } // namespace lm::game
 

@@ -5,7 +5,6 @@
 #include "engine/core/math.h"
 #include "engine/schedule/sequence.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,24 +50,20 @@ class ButtonEffect final : public Component {
     void rock();
 };
 
-// The pointer in the world at depth 0, as drags convert it (their screenPoint.z is 0).
+// The pointer in the world at depth 0, as drags convert it.
 Vec3 pointer_world(const Engine& engine);
 
 // What the scene file must give an object that the finger moves: a collider, through which
 // the finger takes it. "" when it has one; else the content error's words.
 std::string needs_a_collider(bool has_collider);
 
-// A general drag: the object follows the pointer at depth 0; others subscribe to its events.
+// A general drag: the object follows the pointer at depth 0.
 class Drag final : public Component {
   public:
     static constexpr std::string_view kType = "Drag";
     std::string_view type_name() const override { return kType; }
 
-    Vec3 screenPoint; // never assigned: its z is the screen depth of the pointer conversion
-    Vec3 offset;
-    std::function<void()> ActionDownEvent;
-    std::function<void()> ActionMoveEvent;
-    std::function<void()> ActionUpEvent;
+    Vec3 offset; // from the finger to the object, kept from the press
 
     std::string content_problem(std::string_view object, bool has_collider) const override;
     void on_pointer_down() override;
