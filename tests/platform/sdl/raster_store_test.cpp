@@ -306,22 +306,16 @@ TEST_F(Store, WhatDrewThePicturesIsRecalledUntilOneOfItsFilesChanges) {
 // A whole, sound file of another picture of the same size, under this picture's name (a name
 // that two pictures share, or a file copied over): its header says whose it is.
 TEST_F(Store, AnotherPicturesFileUnderThisNameIsNeverUsed) {
-    const RasterStore store(folder_);
+    const RasterStore store = known();
     const std::uint64_t mine = RasterStore::digest("<svg/>", 64, 20, 0, 0),
                         other = RasterStore::digest("<svg><g/></svg>", 64, 20, 0, 0);
     ASSERT_NE(mine, other);
     store.save(other, sample(64, 20));
-    const std::string other_path = only_file();
-    std::string other_bytes;
-    {
-        std::ifstream in(other_path, std::ios::binary);
-        other_bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    fs::remove(other_path);
+    const std::string other_bytes = read_file(file_of(store, other));
+    fs::remove(file_of(store, other));
     store.save(mine, Raster(64, 20, std::vector<std::uint32_t>(64 * 20, 0xFF00FF00u)));
-    const std::string mine_path = only_file();
     ASSERT_TRUE(store.load(mine, 64, 20));
-    std::ofstream(mine_path, std::ios::binary | std::ios::trunc) << other_bytes;
+    write_file(file_of(store, mine), other_bytes); // whole and sealed, but not this picture
     EXPECT_FALSE(store.load(mine, 64, 20));
 }
 
