@@ -10,7 +10,6 @@
 #include "engine/sprite/sprite.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace lm {
 
@@ -41,48 +40,9 @@ DrawSprite quad(const GameObject& obj, const std::string& art, Vec2 size, Vec2 p
     return d;
 }
 
-// Flags every item that is new, looks different, or moved in the drawing order relative to
-// the items it shared the last list with.
-void mark_changes(const std::vector<DrawItem>& before, std::vector<DrawItem>& now) {
-    std::unordered_map<std::uint64_t, std::size_t> was;
-    was.reserve(before.size());
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (before[i].id != 0) was.emplace(before[i].id, i);
-    std::size_t latest = 0; // the furthest place in the last list seen so far
-    bool any = false;
-    for (DrawItem& item : now) {
-        if (item.kind == DrawItem::Kind::Particle || item.id == 0) {
-            item.changed = true;
-            continue;
-        }
-        const auto it = was.find(item.id);
-        if (it == was.end()) {
-            item.changed = true;
-            continue;
-        }
-        const DrawItem& old = before[it->second];
-        const bool reordered = any && it->second < latest;
-        item.changed = reordered || old.kind != item.kind || !same_look(old.sprite, item.sprite);
-        latest = std::max(latest, it->second);
-        any = true;
-    }
-}
-
 } // namespace
 
-bool same_look(const DrawSprite& a, const DrawSprite& b) {
-    auto same = [](const Rgba& x, const Rgba& y) {
-        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
-    };
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
-           a.pivot_x == b.pivot_x && a.pivot_y == b.pivot_y && a.rotation_deg == b.rotation_deg &&
-           same(a.color, b.color) && a.tiled == b.tiled && a.tile_width == b.tile_width &&
-           a.tile_height == b.tile_height && a.outline == b.outline && a.offset_x == b.offset_x &&
-           a.offset_y == b.offset_y && a.art == b.art;
-}
-
 void build_render_list(Engine& engine, RenderList& out) {
-    std::vector<DrawItem> before = std::move(out.items);
     out.items.clear();
     out.camera.center_x = engine.camera().center.x;
     out.camera.center_y = engine.camera().center.y;
@@ -164,7 +124,6 @@ void build_render_list(Engine& engine, RenderList& out) {
     out.items.reserve(entries.size());
     for (auto& e : entries)
         out.items.push_back(std::move(e.item));
-    mark_changes(before, out.items);
 }
 
 } // namespace lm

@@ -9,6 +9,7 @@ namespace lm {
 
 struct Rgba {
     float r = 1, g = 1, b = 1, a = 1;
+    friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 
 struct ViewCamera {
@@ -33,6 +34,7 @@ struct DrawSprite {
     // The shared material's texture offset, in fractions of one tile (the whole picture when
     // not tiled); the picture wraps around inside its box.
     float offset_x = 0, offset_y = 0;
+    friend bool operator==(const DrawSprite&, const DrawSprite&) = default;
 };
 
 // One spark of a particle burst, drawn as a small soft star or dot.
@@ -50,15 +52,10 @@ struct DrawItem {
     DrawSprite sprite;
     DrawParticle particle;
     // The same thing from one frame to the next (its object and component); 0 for items that
-    // have no such identity, such as sparks or overlays added by the game.
+    // have no such identity, such as sparks or overlays added by the game. A backend that keeps
+    // its last frame paints again only what changed (engine/render/frame_changes.h).
     std::uint64_t id = 0;
-    // Set by build_render_list: the item is new, or its picture, place, colour or place in the
-    // drawing order differs from the last list. Static items may be drawn once and kept; a
-    // backend that keeps pixels still checks what it draws itself (its rasters may change).
-    bool changed = false;
 };
-
-bool same_look(const DrawSprite& a, const DrawSprite& b);
 
 struct RenderList {
     Rgba sky_top{0.561f, 0.827f, 1.0f, 1.0f};    // #8FD3FF

@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/render/frame_changes.h"
 #include "engine/render/render_list.h"
 #include "engine/render/view.h"
 #include "platform/sdl/paint.h"
@@ -57,9 +57,7 @@ class Compositor {
                       std::size_t to) const;
     void paint_boxes(const Frame& target, const std::vector<PixelBox>& boxes, std::size_t from,
                      std::size_t to);
-    void drop_backdrop();
-    bool backdrop_holds() const;
-    void update_backdrop();
+    void update_backdrop(const FrameChanges::Result& changes);
 
     RasterCache cache_;
     SparkRasters sparks_;
@@ -70,13 +68,9 @@ class Compositor {
     int cached_w_ = 0, cached_h_ = 0; // output size the rasters were made for
     ViewCamera camera_;
     ViewTransform view_;
-    ViewCamera painted_camera_; // of the last frame painted
-    // The last frame's plans in drawing order, with each one's key.
-    std::vector<Plan> plans_;
-    std::vector<std::uint64_t> keys_;
-    std::unordered_map<std::uint64_t, std::size_t> index_of_;     // key -> place in plans_
-    std::unordered_map<std::uint64_t, std::uint64_t> changed_at_; // key -> frame it last changed
-    std::uint64_t frame_no_ = 0;
+    FrameChanges changes_;
+    std::vector<Plan> plans_; // the last frame's, in drawing order
+    std::uint64_t frames_ = 0;
 
     // The settled items at the back of the drawing order, painted once over the sky into a
     // frame of the output's size. Painting a place again copies it and paints the rest over
@@ -84,10 +78,6 @@ class Compositor {
     std::vector<std::uint32_t> backdrop_pixels_;
     Frame backdrop_;
     std::size_t backdrop_count_ = 0; // leading plans it holds; 0 when there is none
-    std::vector<Plan> backdrop_plans_;
-    std::vector<std::uint64_t> backdrop_keys_;
-    int backdrop_w_ = 0, backdrop_h_ = 0; // the output and camera it was painted for
-    ViewCamera backdrop_camera_;
 };
 
 } // namespace lm::sdl

@@ -1,12 +1,14 @@
 // The sprite toolkit (switching sprites, colliders from sprite data, colour), the sprite
 // animator, and sounds and particle bursts as engine state.
 #include "engine/render/build_render_list.h"
+#include "engine/render/frame_changes.h"
 #include "engine/sprite/animator.h"
 #include "tests/support/engine_fixture.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 
 namespace lm::testing {
 namespace {
@@ -221,9 +223,10 @@ TYPED_TEST(PlayerTest, PlayRestartsStopReportsOnlyWhenPlayingAndAOneShotEndsByIt
     EXPECT_TRUE(hum.is_playing()) << "loops go on";
 }
 
-// A list built after the last one says which items are new or differ from their look, place
-// or drawing order in it; the rest are static and may be kept drawn.
-TEST_F(EngineTest, TheRenderListMarksWhatChangedSinceTheLastList) {
+// Each change shows in the next list on exactly the items it touched (their look, or their
+// place in the drawing order), each item keeping its id: a backend that keeps its last frame
+// (frame_changes.h) paints again just those parts.
+TEST_F(EngineTest, TheNextRenderListShowsWhatChangedOnTheItemsItTouched) {
     using Parts = std::array<GameObject*, 3>;
     const struct {
         const char* change;
@@ -267,23 +270,42 @@ TEST_F(EngineTest, TheRenderListMarksWhatChangedSinceTheLastList) {
         RenderList list;
         build_render_list(engine, list);
         ASSERT_EQ(list.items.size(), 3u);
+        // Each part paints a place of its own, wherever it is drawn.
+        std::map<std::uint64_t, int> part_of;
         for (const DrawItem& item : list.items)
-            EXPECT_TRUE(item.changed) << "every item is new in the first list";
+            for (int i = 0; i < 3; ++i)
+                if (parts[i]->position().x == item.sprite.x) part_of[item.id] = i;
+        ASSERT_EQ(part_of.size(), 3u);
+        const auto place = [](int part) { return PixelBox{part * 100, 400, part * 100 + 10, 410}; };
+        FrameChanges changes;
+        RenderList last;
+        const auto paint = [&](const RenderList& l) {
+            changes.begin(l, 1000, 1000, true);
+            for (const DrawItem& item : l.items) {
+                const std::uint64_t key = changes.key(item);
+                const auto was = changes.last_place(key);
+                changes.add(key, was && last.items[*was].sprite == item.sprite,
+                            place(part_of.at(item.id)));
+            }
+            last = l;
+            return changes.finish();
+        };
+        EXPECT_TRUE(paint(list).whole) << "the first frame";
         build_render_list(engine, list);
-        for (const DrawItem& item : list.items)
-            EXPECT_FALSE(item.changed) << "nothing happened between the two lists";
+        EXPECT_TRUE(paint(list).boxes.empty()) << "nothing happened between the two lists";
         c.apply(parts, engine);
         frames();
         build_render_list(engine, list);
         ASSERT_EQ(list.items.size(), 3u);
+        const FrameChanges::Result r = paint(list);
+        ASSERT_FALSE(r.whole);
         std::vector<int> changed;
-        for (const DrawItem& item : list.items) {
-            EXPECT_NE(item.id, 0u);
-            if (!item.changed) continue;
-            for (int i = 0; i < 3; ++i)
-                if (parts[i]->position().x == item.sprite.x) changed.push_back(i);
-        }
-        std::sort(changed.begin(), changed.end());
+        for (int i = 0; i < 3; ++i)
+            for (const PixelBox& b : r.boxes)
+                if (overlap(b, place(i))) {
+                    changed.push_back(i);
+                    break;
+                }
         EXPECT_EQ(changed, c.changed);
         for (GameObject* p : parts)
             engine.destroy(*p);
