@@ -256,15 +256,18 @@ void RasterCache::keep_new_rasters() {
         if (const auto it = rasters_.find(key); it != rasters_.end())
             keep.emplace_back(digest, it->second.raster);
     unkept_.clear();
-    pool_.run(keep.size(), [&](std::size_t i) { store_.save(keep[i].first, *keep[i].second); });
-    // One trim at a time; one still going covers this batch's files too, nearly.
-    if (!trimming_->exchange(true)) {
-        if (trim_.joinable()) trim_.join();
-        trim_ = std::jthread([store = store_, busy = trimming_](std::stop_token stop) {
-            store.trim(stop);
-            *busy = false;
-        });
+    // Written on a thread of their own, then the folder trimmed, so the next frame waits for
+    // neither (together 10-20 ms on a first start, far more for a big folder). A batch still
+    // going is finished first, its trim cut short: the next one trims again.
+    if (keeping_.joinable()) {
+        keeping_.request_stop();
+        keeping_.join();
     }
+    keeping_ = std::jthread([store = store_, keep = std::move(keep)](std::stop_token stop) {
+        for (const auto& [digest, raster] : keep)
+            store.save(digest, *raster);
+        store.trim(stop);
+    });
 }
 
 void RasterCache::keep_later(std::uint64_t digest, std::shared_ptr<const Raster> raster) {

@@ -3,7 +3,6 @@
 // (art, raster size) is rasterised once, and dropped after it goes unused. Which size a box
 // gets, and when a raster counts as unused, is the rule every backend shares
 // (engine/render/raster_size.h).
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -54,8 +53,9 @@ class RasterCache {
     void prepare(const std::vector<std::pair<std::string, ArtBox>>& wanted,
                  const std::function<void()>& meanwhile = {});
 
-    // Writes the rasters that prepare() drew into the store; called once the frame that
-    // needed them is shown, so that a first start does not wait for the disk.
+    // Writes the rasters that prepare() drew into the store, on a thread of its own; called
+    // once the frame that needed them is shown, so that a first start does not wait for the
+    // disk. The cache waits for the writes when it goes.
     void keep_new_rasters();
     // A raster held elsewhere (a spark's), written with the next keep_new_rasters().
     void keep_later(std::uint64_t digest, std::shared_ptr<const Raster> raster);
@@ -97,10 +97,9 @@ class RasterCache {
     std::vector<std::pair<std::uint64_t, RasterKey>> unkept_; // drawn, not in the store yet
     std::vector<std::pair<std::uint64_t, std::shared_ptr<const Raster>>> unkept_elsewhere_;
     bool first_frame_kept_ = false;
-    // Trims the store off the main thread: listing a big folder took longer than a frame.
-    // Last, so that it ends before what it uses goes.
-    std::shared_ptr<std::atomic<bool>> trimming_ = std::make_shared<std::atomic<bool>>(false);
-    std::jthread trim_;
+    // Writes a batch of rasters and trims the store, off the main thread. Last, so that it
+    // ends (its writes done) before anything else goes.
+    std::jthread keeping_;
 };
 
 } // namespace lm::sdl
