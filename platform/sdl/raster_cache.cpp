@@ -243,7 +243,6 @@ void RasterCache::prepare(const std::vector<std::pair<std::string, ArtBox>>& wan
 }
 
 void RasterCache::keep_new_rasters() {
-    first_frame_kept_ = true;
     if (unkept_.empty() && unkept_elsewhere_.empty()) return;
     // What was just drawn was drawn by the art library, which has loaded: the names of the
     // files can tell what drew them.
@@ -276,11 +275,12 @@ void RasterCache::keep_later(std::uint64_t digest, std::shared_ptr<const Raster>
 
 std::optional<Raster> RasterCache::kept_for_first_frame(std::uint64_t digest, int width,
                                                         int height) const {
-    if (first_frame_kept_) return std::nullopt;
+    if (frames_ > 1) return std::nullopt;
     return store_.load(digest, width, height);
 }
 
 void RasterCache::next_frame() {
+    ++frames_;
     if (!sizes_.next_frame()) return;
     std::erase_if(rasters_, [&](const auto& kv) { return sizes_.unused(kv.second.last_used); });
 }

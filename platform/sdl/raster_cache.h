@@ -59,9 +59,9 @@ class RasterCache {
     void keep_new_rasters();
     // A raster held elsewhere (a spark's), written with the next keep_new_rasters().
     void keep_later(std::uint64_t digest, std::shared_ptr<const Raster> raster);
-    // A raster held elsewhere, kept from an earlier run. Looked for only until the first
-    // keep_new_rasters(), while the window's first frame is drawn: later ones are never kept
-    // (keep_later), and looking for each would cost play a failed open.
+    // A raster held elsewhere, kept from an earlier run. Looked for only while the window's
+    // first frame is drawn (after the first next_frame(), before the second): later ones are
+    // never kept (keep_later), and looking for each would cost play a failed open.
     std::optional<Raster> kept_for_first_frame(std::uint64_t digest, int width, int height) const;
 
     // Call once per frame: rasters not used for a while are freed.
@@ -96,7 +96,7 @@ class RasterCache {
     WorkerPool pool_;
     std::vector<std::pair<std::uint64_t, RasterKey>> unkept_; // drawn, not in the store yet
     std::vector<std::pair<std::uint64_t, std::shared_ptr<const Raster>>> unkept_elsewhere_;
-    bool first_frame_kept_ = false;
+    std::uint64_t frames_ = 0; // next_frame() calls
     // Writes a batch of rasters and trims the store, off the main thread. Last, so that it
     // ends (its writes done) before anything else goes.
     std::jthread keeping_;

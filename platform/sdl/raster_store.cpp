@@ -122,23 +122,46 @@ std::uint64_t hash_of(std::string_view s, std::uint64_t seed = 0) {
     return XXH3_64bits_withSeed(s.data(), s.size(), seed);
 }
 
-// A private, writable copy of the file's bytes: once checked, nothing outside can change
-// them (a mapped file cut short under us would end the game when painted).
-struct FileCopy {
+// Bytes mapped into memory: a file read-only as it lies in the page cache (checked whole once,
+// then painted from; a copy cost three times as long), or a private copy of bytes given. The
+// store never changes a file in place: a new one is renamed over it.
+struct Mapped {
     void* at = MAP_FAILED;
     std::size_t bytes = 0;
-    explicit FileCopy(std::size_t n)
-        : at(::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)),
-          bytes(n) {}
-    ~FileCopy() {
+    Mapped(int fd, std::size_t n)
+        : at(::mmap(nullptr, n, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0)), bytes(n) {}
+    explicit Mapped(std::string_view copy)
+        : at(::mmap(nullptr, copy.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1,
+                    0)),
+          bytes(copy.size()) {
+        if (ok()) {
+            std::memcpy(at, copy.data(), copy.size());
+            ::mprotect(at, bytes, PROT_READ);
+        }
+    }
+    ~Mapped() {
         if (at != MAP_FAILED) ::munmap(at, bytes);
     }
-    FileCopy(const FileCopy&) = delete;
-    FileCopy& operator=(const FileCopy&) = delete;
+    Mapped(const Mapped&) = delete;
+    Mapped& operator=(const Mapped&) = delete;
     bool ok() const { return at != MAP_FAILED; }
-    char* data() const { return static_cast<char*>(at); }
+    const char* data() const { return static_cast<const char*>(at); }
     void* release() { return std::exchange(at, MAP_FAILED); }
 };
+
+// The checksum of a file's bytes, its own field taken as 0.
+std::uint64_t checksum_of(const char* file, std::size_t bytes) {
+    XXH3_state_t* state = XXH3_createState();
+    if (!state) return 0;
+    const std::uint64_t zero = 0;
+    XXH3_64bits_reset(state);
+    XXH3_64bits_update(state, file, kChecksumAt);
+    XXH3_64bits_update(state, &zero, sizeof zero);
+    XXH3_64bits_update(state, file + kChecksumAt + sizeof zero, bytes - kChecksumAt - sizeof zero);
+    const std::uint64_t sum = XXH3_64bits_digest(state);
+    XXH3_freeState(state);
+    return sum;
+}
 
 bool header_fits(const Header& h, std::uint64_t name, int width, int height,
                  std::uint64_t file_bytes) {
@@ -152,13 +175,12 @@ bool header_fits(const Header& h, std::uint64_t name, int width, int height,
 }
 
 // Checks every byte of a file held in `m` and makes the raster, whose pixels stay in `m`.
-std::optional<Raster> adopt(FileCopy& m, std::uint64_t name, int width, int height) {
+std::optional<Raster> adopt(Mapped& m, std::uint64_t name, int width, int height) {
     if (width <= 0 || height <= 0 || m.bytes < sizeof(Header)) return std::nullopt;
     Header h;
     std::memcpy(&h, m.data(), sizeof h);
     if (!header_fits(h, name, width, height, m.bytes)) return std::nullopt;
-    std::memset(m.data() + kChecksumAt, 0, sizeof h.checksum);
-    if (XXH3_64bits(m.data(), m.bytes) != h.checksum) return std::nullopt;
+    if (checksum_of(m.data(), m.bytes) != h.checksum) return std::nullopt;
 
     const char* p = m.data() + sizeof h;
     std::vector<std::uint32_t> row_runs(static_cast<std::size_t>(height) + 1);
@@ -185,7 +207,6 @@ std::optional<Raster> adopt(FileCopy& m, std::uint64_t name, int width, int heig
     const char* pad = m.data() + head_bytes(h.height, h.runs);
     const char* pixels_start = m.data() + h.pixels_at;
     if (std::any_of(pad, pixels_start, [](char c) { return c != 0; })) return std::nullopt;
-    ::mprotect(m.at, m.bytes, PROT_READ); // painted from, never written
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(m.data() + h.pixels_at);
     const std::size_t bytes = m.bytes;
     PixelPtr px(pixels, PixelFree{m.release(), bytes});
@@ -371,10 +392,8 @@ std::string RasterStore::path_of(std::uint64_t name) const {
 std::optional<Raster> RasterStore::decode(std::string_view file, std::uint64_t name, int width,
                                           int height) {
     if (file.empty() || file.size() > kLargestFile) return std::nullopt;
-    FileCopy m(file.size());
-    if (!m.ok()) return std::nullopt;
-    std::memcpy(m.data(), file.data(), file.size());
-    return adopt(m, name, width, height);
+    Mapped m(file);
+    return m.ok() ? adopt(m, name, width, height) : std::nullopt;
 }
 
 void RasterStore::seal(std::string& file) {
@@ -400,8 +419,8 @@ std::optional<Raster> RasterStore::load(std::uint64_t digest, int width, int hei
     std::optional<Raster> r;
     if (read_all(fd, &h, sizeof h, 0) &&
         header_fits(h, *name, width, height, static_cast<std::uint64_t>(st.st_size))) {
-        FileCopy m(static_cast<std::size_t>(h.file_bytes));
-        if (m.ok() && read_all(fd, m.data(), m.bytes, 0)) r = adopt(m, *name, width, height);
+        Mapped m(fd, static_cast<std::size_t>(h.file_bytes));
+        if (m.ok()) r = adopt(m, *name, width, height);
     }
     ::close(fd);
     if (!r) ::unlink(path.c_str());

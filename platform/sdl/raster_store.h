@@ -1,9 +1,9 @@
 #pragma once
 // Rasters kept on disk between runs, so that a scene's first frame does not wait for its art
 // to be drawn again: a file per raster, named by a digest of the SVG's bytes, the raster's size
-// and what drew it (the art library's build, librsvg's and cairo's), read whole and checked
-// whole when it is used. Anything unreadable or not exactly what it should be is removed and
-// drawn afresh (and written again); a store that cannot write just keeps nothing.
+// and what drew it (the art library's build, librsvg's and cairo's), mapped read-only and
+// checked whole when it is used. Anything unreadable or not exactly what it should be is removed
+// and drawn afresh (and written again); a store that cannot write just keeps nothing.
 #include <cstdint>
 #include <optional>
 #include <stop_token>

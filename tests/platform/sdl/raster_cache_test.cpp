@@ -138,8 +138,11 @@ TEST(CacheWithStore, OnlyTheWindowsFirstFrameLooksForRastersKeptElsewhere) {
     RasterCache next(LM_TEST_DATA_DIR, folder);
     const Raster spark(6, 6, std::vector<std::uint32_t>(36, 0xFFFFFFFFu));
     next.store().save(77, spark);
+    // Each draw starts as the window's does: what the last one made is kept, a frame begins.
+    next.keep_new_rasters();
+    next.next_frame();
     EXPECT_TRUE(next.kept_for_first_frame(77, 6, 6));
-    next.keep_new_rasters(); // the first frame is shown
+    next.keep_new_rasters();
     next.next_frame();
     // Play draws sparks of new sizes all the time: none of them is looked for on disk.
     EXPECT_FALSE(next.kept_for_first_frame(77, 6, 6));
