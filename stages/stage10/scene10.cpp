@@ -226,6 +226,8 @@ void Scene10::clickDownNext2() {
 
 // Phase 3: the door, six options on two pages.
 
+// The scene already has the first page's options on "GameObject3", so that a page turned while
+// the column rises takes them along; putting them there again changes nothing.
 void Scene10::onComplt3() {
     rock_range(13, 15);
     for (int n = 13; n <= 15; ++n)

@@ -381,6 +381,25 @@ TEST(Stage10, PhaseButtonsJoinTheirBarAndLeaveWithIt) {
     EXPECT_EQ(run.object("Btn15")["parent"], "GameObject3");
 }
 
+// "up2" is live while the door column still rises: a page turned then, and back, takes the
+// first page's options along, so "Btn13" is back in its place and takes a tap.
+TEST(Stage10, TheDoorPageTurnedBeforeItsColumnHasRisenKeepsItsOptions) {
+    const GameRun run =
+        play(play_until("phase 2") + "tap-on Btn8\nwait 1.8\ntap-on Next2\nwait 0.6\ntap-on up2\n"
+                                     "wait 2.2\ntap-on Down2\nwait 2.2\ndump Btn13\ndump Btn15\n"
+                                     "tap-on Btn13\nwait 0.1\ndump Cmt4\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const double slots[] = {2.76, 0.90}; // the first page's top and bottom places
+    const char* buttons[] = {"Btn13", "Btn15"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(buttons[i]);
+        const auto b = run.object(buttons[i]);
+        EXPECT_EQ(b["parent"], "GameObject3");
+        expect_world(b, -4.875, slots[i]);
+    }
+    EXPECT_EQ(run.object("Cmt4")["sprite"], "D1") << "the tap on Btn13 took";
+}
+
 TEST(Stage10, TheSignLetGoOutsideItsPlaceGoesBackThenSnapsIn) {
     const GameRun run = play(play_until("the sign") +
                              "press 1.46 -1.63\nglide 3.5 -0.5 0.3\nrelease\nwait 0.02\ndump "

@@ -909,12 +909,13 @@ def write_scene():
     # phase 2
     objects.append(obj("Bar2", BAR_WAITING, sprite=spr("stage10", "bar", ORDER_BAR), children=[
         option(7 + i, (COL_X, SLOTS[i]), bar_in, False, ORDER_ON_BAR) for i in range(6)]))
-    # phase 3: the first page's options join "GameObject3" once the column is in
+    # phase 3: the first page's options ride on "GameObject3" from the start, as phase 1's do
+    # on "GameObject", so a page turned while the column still rises takes them along
     page3, page4_shown, page4_hidden = (0, 0.041), (4.19, 1.98), (4.19, -1.14)
-    bar3 = [option(n, (COL_X, PAGE_SLOTS[i]), bar_in, False, ORDER_PAGE_OPTION)
-            for i, n in enumerate((13, 14, 15))]
-    bar3 += [
-        obj("GameObject3", local(page3, bar_in)),
+    bar3 = [
+        obj("GameObject3", local(page3, bar_in), children=[
+            option(n, (COL_X, PAGE_SLOTS[i]), page3, False, ORDER_PAGE_OPTION)
+            for i, n in enumerate((13, 14, 15))]),
         obj("GameObject4", local(page4_hidden, bar_in), children=[
             option(n, (COL_X, PAGE_SLOTS[i]), page4_shown, False, ORDER_PAGE_OPTION)
             for i, n in enumerate((16, 17, 18))],
