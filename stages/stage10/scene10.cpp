@@ -4,6 +4,7 @@
 #include "core/game_settings.h"
 #include "core/hint_arrow.h"
 #include "core/scene_order.h"
+#include "engine/content/fields.h"
 
 #include <array>
 #include <string>
@@ -11,39 +12,6 @@
 namespace lm::game {
 
 namespace {
-// Where bars and "next" buttons come to and go to.
-constexpr Vec2 kBarIn{-4.15f, 0.34f};
-constexpr Vec2 kBarOut{-10.77f, 0.34f};
-constexpr Vec2 kNextIn{4.24f, 2.52f};
-constexpr Vec2 kNextOut{5.8f, 2.54f};
-constexpr Vec2 kSignSupply{1.46f, -1.63f};
-constexpr Vec2 kSignSupplyArrow{1.533f, -0.8f};
-
-// One phase of the decoration: the house parts its options restyle, and the option that also
-// asks for the phase's "next" button (its step runs half a second later).
-struct Phase {
-    std::array<std::string_view, 2> targets; // the second may be empty
-    int advancing;
-    std::string_view delayed_step;
-};
-constexpr std::array<Phase, 5> kPhases{{
-    {{"Cmt2", "Cmt3"}, 1, "onComplt23"},
-    {{"Roof1", "Roof2"}, 8, "onComplt24"},
-    {{"Cmt4", ""}, 13, "onComplt44"},
-    {{"Bordr1", "Bordr2"}, 19, "onComp11"},
-    {{"Cmt1", ""}, 25, "End"},
-}};
-
-// The sprite option N gives its targets (index N - 1). The names do not follow the button order
-// everywhere: "Btn2" gives "C3", "Btn3" "C2"; "Btn27" to "Btn30" give "6" to "3".
-constexpr std::array<std::string_view, 30> kOptionSprites{
-    "C1", "C3", "C2", "C4", "C5", "C6", // walls
-    "R1", "R2", "R3", "R4", "R5", "R6", // roofs
-    "D1", "D2", "D3", "D4", "D5", "D6", // door
-    "1w", "2w", "3w", "4w", "5w", "6w", // borders
-    "1",  "2",  "6",  "5",  "4",  "3",  // front
-};
-
 std::string btn(int n) { return "Btn" + std::to_string(n); }
 } // namespace
 
@@ -114,27 +82,105 @@ std::span<const Scene10::Step> Scene10::steps() {
     return table;
 }
 
+// ---------------------------------------------------------------- what the scene gives
+
+namespace {
+Vec2 needed_point(const FieldReader& f, std::string_view key) {
+    if (!f.has(key)) f.fail(key, "missing");
+    return f.vec2(key, {});
+}
+std::string needed_name(const FieldReader& f, std::string_view key) {
+    const std::string s = f.string(key);
+    if (s.empty()) f.fail(key, "missing");
+    return s;
+}
+bool is_step(std::string_view name) {
+    for (const Scene10::Step& s : Scene10::steps())
+        if (s.name == name) return true;
+    return false;
+}
+} // namespace
+
+void Scene10::configure(const FieldReader& fields) {
+    const std::vector<std::string> options = fields.strings("options");
+    if (options.size() != option_sprites_.size()) fields.fail("options", "expected 30 names");
+    for (std::size_t i = 0; i < options.size(); ++i)
+        option_sprites_[i] = options[i];
+
+    for (std::size_t p = 0; p < phases_.size(); ++p) {
+        const std::string key = "phase" + std::to_string(p + 1);
+        if (!fields.has(key)) fields.fail(key, "missing");
+        const FieldReader f = fields.child(key);
+        Phase& phase = phases_[p];
+        phase.targets = f.strings("targets");
+        if (phase.targets.empty() || phase.targets.size() > 2)
+            f.fail("targets", "expected one or two names");
+        const int first = static_cast<int>(p) * 6 + 1;
+        phase.advancing = f.integer("advancing", 0);
+        if (phase.advancing < first || phase.advancing > first + 5)
+            f.fail("advancing", "expected one of this phase's options");
+        phase.delayed_step = needed_name(f, "then");
+        if (!is_step(phase.delayed_step)) f.fail("then", "no such step");
+    }
+
+    at_.bar_in = needed_point(fields, "bar_in");
+    at_.bar_out = needed_point(fields, "bar_out");
+    at_.next_in = needed_point(fields, "next_in");
+    at_.next_out = needed_point(fields, "next_out");
+    const FieldReader pages = fields.child("pages");
+    at_.page1_up = needed_point(pages, "GameObject up");
+    at_.page1_back = needed_point(pages, "GameObject back");
+    at_.page2_in = needed_point(pages, "GameObject2 in");
+    at_.page2_out = needed_point(pages, "GameObject2 out");
+    at_.page3_up = needed_point(pages, "GameObject3 up");
+    at_.page3_back = needed_point(pages, "GameObject3 back");
+    at_.page4_in = needed_point(pages, "GameObject4 in");
+    at_.page4_out = needed_point(pages, "GameObject4 out");
+    const FieldReader ends = fields.child("end_buttons");
+    at_.end_buttons = {needed_point(ends, "home"), needed_point(ends, "reply"),
+                       needed_point(ends, "Rate")};
+
+    const FieldReader sign = fields.child("sign");
+    at_.sign_supply = needed_point(sign, "supply");
+    at_.sign_arrow = needed_point(sign, "arrow");
+    const Vec2 lo = needed_point(sign, "zone_min"), hi = needed_point(sign, "zone_max");
+    if (!(lo.x < hi.x && lo.y < hi.y))
+        sign.fail("zone_max", "expected above and right of zone_min");
+    const Vec2 slot = needed_point(sign, "slot");
+    sign_rule_[0] = PlacementRule{.part = "S",
+                                  .arrow_on_press = needed_point(sign, "arrow_on_press"),
+                                  .zone = {lo.x, lo.y, hi.x, hi.y},
+                                  .slot = {slot.x, slot.y, 0},
+                                  .order = 8,
+                                  .effects = {fx("tsk"), fx("str2")},
+                                  .step = "AllCome",
+                                  .supply = {at_.sign_supply.x, at_.sign_supply.y, 0},
+                                  .arrow_on_release = at_.sign_arrow};
+}
+
+// ---------------------------------------------------------------- the steps
+
 void Scene10::pick(int option) {
-    const Phase& phase = kPhases[(option - 1) / 6];
+    const Phase& phase = phases_[static_cast<std::size_t>(option - 1) / 6];
     play("click");
-    for (std::string_view target : phase.targets)
-        if (!target.empty()) set_sprite(target, kOptionSprites[option - 1]);
-    if (option == phase.advancing) invoke(std::string(phase.delayed_step), 0.5);
+    for (const std::string& target : phase.targets)
+        set_sprite(target, option_sprites_[static_cast<std::size_t>(option - 1)]);
+    if (option == phase.advancing) invoke(phase.delayed_step, 0.5);
 }
 
 void Scene10::next_in(std::string_view button, float seconds) {
-    move(button, kNextIn).time(seconds).ease(ease::linear);
+    move(button, at_.next_in).time(seconds).ease(ease::linear);
 }
 
 void Scene10::next_out(std::string_view button, float seconds) {
-    move(button, kNextOut).time(seconds).ease(ease::linear);
+    move(button, at_.next_out).time(seconds).ease(ease::linear);
 }
 
 // The two tweens run together; only the incoming bar's completion calls the next step.
 void Scene10::swap_bars(std::string_view out, std::string_view in, float seconds,
                         std::string then) {
-    move(out, kBarOut).time(seconds).ease(ease::linear);
-    move(in, kBarIn).time(seconds).ease(ease::linear).then(self(), std::move(then));
+    move(out, at_.bar_out).time(seconds).ease(ease::linear);
+    move(in, at_.bar_in).time(seconds).ease(ease::linear).then(self(), std::move(then));
 }
 
 void Scene10::rock_range(int first, int last) {
@@ -167,11 +213,11 @@ void Scene10::start() {
 void Scene10::clickDownUp() {
     play("click");
     enable_button("up", false);
-    move("GameObject", Vec2{0.04f, 3.47f}).time(1).ease(ease::linear).then(self(), "onComplt1");
+    move("GameObject", at_.page1_up).time(1).ease(ease::linear).then(self(), "onComplt1");
 }
 
 void Scene10::onComplt1() {
-    move("GameObject2", Vec2{1.83f, 2.6f}).time(1).ease(ease::linear);
+    move("GameObject2", at_.page2_in).time(1).ease(ease::linear);
     for (std::string_view b : {"Down", "Btn4", "Btn5", "Btn6"})
         enable_button(b, true);
 }
@@ -179,11 +225,11 @@ void Scene10::onComplt1() {
 void Scene10::clickDownD() {
     enable_button("Down", false);
     play("click");
-    move("GameObject2", Vec2{1.79f, -2.15f}).time(1).ease(ease::linear).then(self(), "onComplt2");
+    move("GameObject2", at_.page2_out).time(1).ease(ease::linear).then(self(), "onComplt2");
 }
 
 void Scene10::onComplt2() {
-    move("GameObject", Vec2{-0.02f, 0.01f}).time(1).ease(ease::linear);
+    move("GameObject", at_.page1_back).time(1).ease(ease::linear);
     enable_button("up", true);
 }
 
@@ -238,11 +284,11 @@ void Scene10::onComplt3() {
 void Scene10::clickDownUp2() {
     play("click");
     enable_button("up2", false);
-    move("GameObject3", Vec2{-0.04f, 2.86f}).time(1).ease(ease::linear).then(self(), "onComplt4");
+    move("GameObject3", at_.page3_up).time(1).ease(ease::linear).then(self(), "onComplt4");
 }
 
 void Scene10::onComplt4() {
-    move("GameObject4", Vec2{4.19f, 1.98f}).time(1).ease(ease::linear);
+    move("GameObject4", at_.page4_in).time(1).ease(ease::linear);
     for (std::string_view b : {"Down2", "Btn16", "Btn17", "Btn18"})
         enable_button(b, true);
     rock_range(16, 18);
@@ -252,11 +298,11 @@ void Scene10::onComplt4() {
 void Scene10::clickDownD2() {
     enable_button("Down2", false);
     play("click");
-    move("GameObject4", Vec2{4.19f, -1.14f}).time(1).ease(ease::linear).then(self(), "onComplt5");
+    move("GameObject4", at_.page4_out).time(1).ease(ease::linear).then(self(), "onComplt5");
 }
 
 void Scene10::onComplt5() {
-    move("GameObject3", Vec2{0, 0.041f}).time(1).ease(ease::linear);
+    move("GameObject3", at_.page3_back).time(1).ease(ease::linear);
     enable_button("up2", true);
 }
 
@@ -312,28 +358,27 @@ void Scene10::End() {
 void Scene10::clickDownL() {
     play("click");
     enable_button("NL", false);
-    move("Bar5", kBarOut).time(1).ease(ease::linear).then(self(), "Enter");
+    move("Bar5", at_.bar_out).time(1).ease(ease::linear).then(self(), "Enter");
 }
 
 // The finale: the sign, then the end buttons.
 
-void Scene10::Enter() { move("NL", kNextOut).time(1).ease(ease::linear).then(self(), "Enter2"); }
+void Scene10::Enter() {
+    move("NL", at_.next_out).time(1).ease(ease::linear).then(self(), "Enter2");
+}
 
-void Scene10::Enter2() { fly_in("S", kSignSupply, "AddDrag"); }
+void Scene10::Enter2() { fly_in("S", at_.sign_supply, "AddDrag"); }
 
-void Scene10::AddDrag() { allow_drag<Scene10Drag>("S", kSignSupplyArrow); }
+void Scene10::AddDrag() { allow_drag<Scene10Drag>("S", at_.sign_arrow); }
 
 void Scene10::AllCome() {
     play("tsk");
     play("End");
-    const struct {
-        std::string_view name;
-        float x;
-    } buttons[] = {{"home", -1.06f}, {"reply", 0.15f}, {"Rate", 1.36f}};
-    for (const auto& b : buttons)
-        move(b.name, Vec2{b.x, 0.12315f}).time(1).ease(ease::out_elastic);
-    for (const auto& b : buttons)
-        rock(b.name);
+    constexpr std::array<std::string_view, 3> buttons{"home", "reply", "Rate"};
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        move(buttons[i], at_.end_buttons[i]).time(1).ease(ease::out_elastic);
+    for (std::string_view b : buttons)
+        rock(b);
 }
 
 void Scene10::clickDownH() {
@@ -354,16 +399,8 @@ void Scene10::clickDownRate() {
 
 const DragSettings Scene10Drag::kSettings{.controller = "Scene10"};
 
-const std::array<PlacementRule, 1> Scene10Drag::kRules{{
-    {.part = "S",
-     .arrow_on_press = Vec2{0.07003f, 1.6f},
-     .zone = {-1.5f, 0.16f, 0.77f, 1.62f},
-     .slot = {0.06f, 0.99887f, 0},
-     .order = 8,
-     .effects = {fx("tsk"), fx("str2")},
-     .step = "AllCome",
-     .supply = {kSignSupply.x, kSignSupply.y, 0},
-     .arrow_on_release = kSignSupplyArrow},
-}};
+std::span<const PlacementRule> Scene10Drag::rules() const {
+    return obj(kSettings.controller).require<Scene10>().sign_rules();
+}
 
 } // namespace lm::game

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -29,19 +31,59 @@ long starts(const GameRun& run, const std::string& name, long from = 0) {
     return n;
 }
 
-// What each option gives, and the house parts of its phase.
-struct Option {
-    int button;
-    const char* sprite;
+json read_json(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    return in ? json::parse(in) : json::object();
+}
+
+// The option table as the scene gives the stage (written there with the art): what each option
+// gives, and the house parts of each phase.
+struct OptionTable {
+    std::vector<std::string> sprites;              // option N's sprite at N - 1
+    std::vector<std::vector<std::string>> targets; // per phase
 };
-constexpr Option kOptions[] = {
-    {1, "C1"},  {2, "C3"},  {3, "C2"},  {4, "C4"},  {5, "C5"},  {6, "C6"},  {7, "R1"},  {8, "R2"},
-    {9, "R3"},  {10, "R4"}, {11, "R5"}, {12, "R6"}, {13, "D1"}, {14, "D2"}, {15, "D3"}, {16, "D4"},
-    {17, "D5"}, {18, "D6"}, {19, "1w"}, {20, "2w"}, {21, "3w"}, {22, "4w"}, {23, "5w"}, {24, "6w"},
-    {25, "1"},  {26, "2"},  {27, "6"},  {28, "5"},  {29, "4"},  {30, "3"},
-};
-const std::vector<std::vector<std::string>> kTargets = {
-    {"Cmt2", "Cmt3"}, {"Roof1", "Roof2"}, {"Cmt4"}, {"Bordr1", "Bordr2"}, {"Cmt1"}};
+const OptionTable& option_table() {
+    static const OptionTable table = [] {
+        OptionTable t;
+        const json scene = read_json(LM_ASSET_DIR "/scenes/stage10.json");
+        for (const auto& o : scene["objects"])
+            if (o.value("name", "") == "Scene10") {
+                const json& f = o["components"][0]["fields"];
+                t.sprites = f["options"].get<std::vector<std::string>>();
+                for (int p = 1; p <= 5; ++p)
+                    t.targets.push_back(
+                        f["phase" + std::to_string(p)]["targets"].get<std::vector<std::string>>());
+            }
+        return t;
+    }();
+    return table;
+}
+
+// Every option's sprite is there in the collection of each house part it restyles: the table
+// and the art come from one script, and a name missing from a collection would stop the step.
+TEST(Stage10, EveryOptionsSpriteIsInItsTargetsCollections) {
+    const OptionTable& table = option_table();
+    ASSERT_EQ(table.sprites.size(), 30u);
+    ASSERT_EQ(table.targets.size(), 5u);
+    std::map<std::string, std::string> collection_of; // house part -> its collection
+    std::function<void(const json&)> walk = [&](const json& objects) {
+        for (const auto& o : objects) {
+            if (o.contains("sprite"))
+                collection_of[o["name"]] = o["sprite"]["collection"].get<std::string>();
+            if (o.contains("children")) walk(o["children"]);
+        }
+    };
+    walk(read_json(LM_ASSET_DIR "/scenes/stage10.json")["objects"]);
+    for (int n = 1; n <= 30; ++n)
+        for (const std::string& target : table.targets[(n - 1) / 6]) {
+            SCOPED_TRACE("Btn" + std::to_string(n) + " on " + target);
+            ASSERT_TRUE(collection_of.count(target));
+            const json sprites =
+                read_json(LM_ASSET_DIR "/sprites/" + collection_of[target] + ".json")["sprites"];
+            EXPECT_TRUE(sprites.contains(table.sprites[n - 1])) << table.sprites[n - 1];
+        }
+}
 
 TEST(Stage10, PlayedThroughDecoratesTheHousePlacesTheSignAndGoesHome) {
     const GameRun run = play(play_until("home") + "tap-on Rate\nwait 0.3\ntap-on home\nwait " +
@@ -147,7 +189,7 @@ TEST(Stage10, EachOptionSwitchesItsTargetsAndOnlyTheAdvancingOneBringsNext) {
             script << line << "\nwait 0.1\n";
             if (!is_option) continue;
             tapped[p].push_back(std::stoi(line.substr(10)));
-            for (const std::string& t : kTargets[p])
+            for (const std::string& t : option_table().targets[p])
                 script << "dump " << t << "\n";
         }
         script << "wait " << plan.next_time << "\ndump " << plan.next << "\ntap-on " << plan.next
@@ -159,11 +201,11 @@ TEST(Stage10, EachOptionSwitchesItsTargetsAndOnlyTheAdvancingOneBringsNext) {
     EXPECT_TRUE(run.of("fault").empty()) << run.of("fault").front().dump();
 
     for (int p = 0; p < 5; ++p) {
-        for (const std::string& target : kTargets[p]) {
+        for (const std::string& target : option_table().targets[p]) {
             SCOPED_TRACE(target);
             std::vector<std::string> want, seen;
             for (int b : tapped[p])
-                want.push_back(kOptions[b - 1].sprite);
+                want.push_back(option_table().sprites[b - 1]);
             for (const auto& d : dumps(run, target))
                 seen.push_back(d["sprite"].get<std::string>());
             EXPECT_EQ(seen, want);

@@ -3,7 +3,9 @@
 
 Writes assets/art/stage10/**.svg, assets/sprites/stage10*.json and assets/scenes/stage10.json.
 Those files are this script's output: change them here and run it again
-(python3 tools/art/stage10.py from the repository root).
+(python3 tools/art/stage10.py from the repository root). The scene also carries what the stage's
+controller reads (the option table, where bars, pages, "next" and end buttons go, the sign's
+place), so that the art and the stage come from this one source.
 
 The finished house stands where every stage puts it; each restyled part has its own collection
 holding its starting look ("plain") and its six styles, under the sprite names the stage's
@@ -31,32 +33,13 @@ PPU = 100  # pixels per world unit
 GROUND_COAT = (0.0, -1.26, 9.8, 2.22)   # Cmt2: the ground floor's coat, corner to corner
 
 
-def _json(rel):
-    with open(os.path.join(ROOT, "assets", rel)) as fh:
-        return json.load(fh)
-
-
-def _stage9_house():
-    """The upper walls' coats and the roof as stage 9 shows them: their boxes in the world."""
-    objects = {}
-
-    def walk(objs):
-        for o in objs:
-            objects.setdefault(o["name"], o)
-            walk(o.get("children", []))
-    walk(_json("scenes/stage09.json")["objects"])
-
-    def box(name):
-        o = objects[name]
-        d = _json("sprites/%s.json" % o["sprite"]["collection"])["sprites"][o["sprite"]["name"]]
-        (w, h), (px, py) = d["size"], d.get("pivot", [0.5, 0.5])
-        x, y = o["position"][:2]
-        return {"x0": x - px * w, "y0": y - py * h, "w": w, "h": h, "pos": (x, y),
-                "pivot": (px, py), "sprite": o["sprite"]}
-    return [box("C2"), box("C4"), box("C3")], box("Roof")
-
-
-_UPPER, _ROOF = _stage9_house()
+# Where stage 9 leaves the upper walls' coats and the roof (their boxes: left, bottom, width,
+# height; and the roof's place and pivot), as the house's place is fixed for every stage.
+_UPPER = [{"x0": -4.95, "y0": 0.345, "w": 3.92, "h": 1.64},   # C2, left
+          {"x0": -1.06, "y0": 0.475, "w": 2.0, "h": 1.55},    # C4, the middle one set back
+          {"x0": 0.91, "y0": 0.325, "w": 4.04, "h": 1.64}]    # C3, right
+_ROOF = {"x0": -5.35, "y0": 1.9, "w": 10.7, "h": 0.9, "pos": (0.3, 2.75),
+         "pivot": (0.528037, 0.944444), "art": "art/stage8/roof.svg"}
 UPPER_BLOCKS = [(b["x0"], b["x0"] + b["w"], b["y0"] + b["h"]) for b in _UPPER]  # x0, x1, top
 UPPER_BOTTOM = min(b["y0"] for b in _UPPER)
 _UPPER_X0, _UPPER_X1 = UPPER_BLOCKS[0][0], UPPER_BLOCKS[2][1]
@@ -93,8 +76,7 @@ EARLIER = [  # name, position, collection, sprite, order
 ]
 PLAIN_ART = {  # starting looks drawn by earlier stages
     "stage10_door": "art/stage9/door.svg",
-    "stage10_roof": _json("sprites/%s.json" % _ROOF["sprite"]["collection"])["sprites"][
-        _ROOF["sprite"]["name"]]["art"],
+    "stage10_roof": _ROOF["art"],
 }
 
 # ---------------------------------------------------------------- styles
@@ -147,6 +129,11 @@ OPTIONS = [(1, "C1"), (2, "C3"), (3, "C2"), (4, "C4"), (5, "C5"), (6, "C6"),
            (19, "1w"), (20, "2w"), (21, "3w"), (22, "4w"), (23, "5w"), (24, "6w"),
            (25, "1"), (26, "2"), (27, "6"), (28, "5"), (29, "4"), (30, "3")]
 STEP_OF = {n: ("clickdown15" if n == 15 else "clickDown%d" % n) for n in range(1, 31)}
+# Each phase: the house parts its options restyle, its advancing option and the step that option
+# asks for half a second later.
+PHASES = [(("Cmt2", "Cmt3"), 1, "onComplt23"), (("Roof1", "Roof2"), 8, "onComplt24"),
+          (("Cmt4",), 13, "onComplt44"), (("Bordr1", "Bordr2"), 19, "onComp11"),
+          (("Cmt1",), 25, "End")]
 
 
 # ---------------------------------------------------------------- svg helpers
@@ -717,7 +704,21 @@ PAGE_SLOTS = SLOTS[:3]
 HOLE = (-5.38, 0.42, 1.01, 2.83)  # the page window: left, bottom, width, height (world)
 UP_Y, DOWN_Y = -0.35, -1.35
 BAR_WAITING = (-4.15, -7.5)  # below the view
-NEXT_PIVOT = (0.1, 0.35)  # drawn right of and above its point, so it is gone at (5.8, 2.54)
+NEXT_PIVOT = (0.1, 0.35)  # drawn right of and above its point, so it is gone at NEXT_OUT
+BAR_OUT = (-10.77, 0.34)  # past the left edge
+NEXT_IN, NEXT_OUT = (4.24, 2.52), (5.8, 2.54)
+# Where the pages stand, go up to when turned, and hide below the column
+PAGE1, PAGE1_UP = (-0.02, 0.01), (0.04, 3.47)
+PAGE2_SHOWN, PAGE2_HIDDEN = (1.83, 2.6), (1.79, -2.15)
+PAGE3, PAGE3_UP = (0, 0.041), (-0.04, 2.86)
+PAGE4_SHOWN, PAGE4_HIDDEN = (4.19, 1.98), (4.19, -1.14)
+# The sign: where it waits and the arrow over it, and its place on the house
+SIGN_SUPPLY, SIGN_ARROW = (1.46, -1.63), (1.533, -0.8)
+SIGN_SLOT, SIGN_ARROW_ON_PRESS = (0.06, 0.99887), (0.07003, 1.6)
+SIGN_ZONE = ((-1.5, 0.16), (0.77, 1.62))  # min, max
+END_BUTTONS = [("home", "home", "clickDownH", (-1.06, 0.12315)),
+               ("reply", "reply", "clickDownR", (0.15, 0.12315)),
+               ("Rate", "rate", "clickDownRate", (1.36, 0.12315))]
 
 
 def empty_svg():
@@ -856,10 +857,32 @@ def shields(bar, bar_in):
     return low, top
 
 
+def controller_fields():
+    """What the stage's controller reads from the scene: the option table and the places."""
+    pt = lambda p: [round(p[0], 5), round(p[1], 5)]
+    fields = {"options": [sprite for _, sprite in OPTIONS]}
+    for i, (targets, advancing, then) in enumerate(PHASES):
+        fields["phase%d" % (i + 1)] = {"targets": list(targets), "advancing": advancing,
+                                       "then": then}
+    fields.update({"bar_in": pt(BAR_POS), "bar_out": pt(BAR_OUT), "next_in": pt(NEXT_IN),
+                   "next_out": pt(NEXT_OUT)})
+    fields["pages"] = {
+        "GameObject up": pt(PAGE1_UP), "GameObject back": pt(PAGE1),
+        "GameObject2 in": pt(PAGE2_SHOWN), "GameObject2 out": pt(PAGE2_HIDDEN),
+        "GameObject3 up": pt(PAGE3_UP), "GameObject3 back": pt(PAGE3),
+        "GameObject4 in": pt(PAGE4_SHOWN), "GameObject4 out": pt(PAGE4_HIDDEN),
+    }
+    fields["end_buttons"] = {name: pt(at) for name, _, _, at in END_BUTTONS}
+    fields["sign"] = {"supply": pt(SIGN_SUPPLY), "arrow": pt(SIGN_ARROW),
+                      "arrow_on_press": pt(SIGN_ARROW_ON_PRESS), "slot": pt(SIGN_SLOT),
+                      "zone_min": pt(SIGN_ZONE[0]), "zone_max": pt(SIGN_ZONE[1])}
+    return fields
+
+
 def write_scene():
     bar_in = BAR_POS
     objects = [
-        obj("Scene10", (0, 0), components=[{"type": "Scene10"}]),
+        obj("Scene10", (0, 0), components=[{"type": "Scene10", "fields": controller_fields()}]),
         obj("Hills", (0, 0.45), sprite=spr("common", "hills", -20)),
         obj("Ground", (0, -3.2), sprite=spr("common", "ground", -10)),
     ]
@@ -892,7 +915,7 @@ def write_scene():
                                 "restyled, each within its own collection"))
 
     # phase 1: the column with its page buttons and its two pages of options
-    page1, page2_shown, page2_hidden = (-0.02, 0.01), (1.83, 2.6), (1.79, -2.15)
+    page1, page2_shown, page2_hidden = PAGE1, PAGE2_SHOWN, PAGE2_HIDDEN
     low_shield, top_shield = shields("Bar", bar_in)
     objects.append(obj("Bar", bar_in, sprite=spr("stage10", "bar_pages", ORDER_BAR),
                        collider=low_shield, children=[top_shield,
@@ -911,7 +934,7 @@ def write_scene():
         option(7 + i, (COL_X, SLOTS[i]), bar_in, False, ORDER_ON_BAR) for i in range(6)]))
     # phase 3: the first page's options ride on "GameObject3" from the start, as phase 1's do
     # on "GameObject", so a page turned while the column still rises takes them along
-    page3, page4_shown, page4_hidden = (0, 0.041), (4.19, 1.98), (4.19, -1.14)
+    page3, page4_shown, page4_hidden = PAGE3, PAGE4_SHOWN, PAGE4_HIDDEN
     bar3 = [
         obj("GameObject3", local(page3, bar_in), children=[
             option(n, (COL_X, PAGE_SLOTS[i]), page3, False, ORDER_PAGE_OPTION)
@@ -936,19 +959,17 @@ def write_scene():
     for name, step, enabled in (("nextBar", "clickDownNext", True), ("Next2", "clickDownNext2", False),
                                 ("Next2ndLast", "clickDown2ndLast", True),
                                 ("Nxt", "clickDownNxt", True), ("NL", "clickDownL", True)):
-        objects.append(obj(name, (5.8, 2.54), sprite=spr("stage10", "next", 70), collider=True,
+        objects.append(obj(name, NEXT_OUT, sprite=spr("stage10", "next", 70), collider=True,
                            touch=touch(step, enabled)))
-    objects.append(obj("S outline", (0.06, 0.99887), sprite=spr("stage10", "sign", 7,
+    objects.append(obj("S outline", SIGN_SLOT, sprite=spr("stage10", "sign", 7,
                                                                   [0, 0, 0, 0]),
                        _comment="where the sign goes, shown faintly while it is being placed"))
     objects.append(obj("S", (1.46, -5.2), sprite=spr("stage10", "sign", 30), collider=True,
                        _comment="the house sign, dragged onto the upper floor at the end"))
-    for name, sprite, step, x in (("home", "home", "clickDownH", -1.06),
-                                  ("reply", "reply", "clickDownR", 0.15),
-                                  ("Rate", "rate", "clickDownRate", 1.36)):
-        objects.append(obj(name, (x, -5.0), sprite=spr("stage10", sprite, 70), collider=True,
+    for name, sprite, step, at in END_BUTTONS:
+        objects.append(obj(name, (at[0], -5.0), sprite=spr("stage10", sprite, 70), collider=True,
                            touch=touch(step, True)))
-    objects.append(obj("Arrow", (1.533, -0.8), sprite=spr("common", "arrow", 80, [0, 0, 0, 0])))
+    objects.append(obj("Arrow", SIGN_ARROW, sprite=spr("common", "arrow", 80, [0, 0, 0, 0])))
     for cue in ("click", "tsk", "End"):
         objects.append({"name": cue, "sound": {"cue": cue}})
     objects.append(obj("strtsk", (4.6, 2.6), particles={"burst": "star_pop"}))
