@@ -309,17 +309,17 @@ TEST(Stage9, TheTrowelIsPressableForEveryPassAndInertBetweenThem) {
 // there: the trowel becomes draggable under that finger but waits, where it landed, for a touch
 // of its own (no leap to the finger, no "click", no lift above the tub); that touch takes it.
 TEST(Stage9, TheTrowelHeldThroughItsReturnStaysUntilItIsTaken) {
-    const GameRun run = play("wait 3.2\npress 2.09 -1.3\nglide -2.6 -1.5 0.5\nrelease\n"
+    const GameRun run = play("wait 3.2\npress 2.09 -1.5\nglide -2.6 -1.5 0.5\nrelease\n"
                              "wait 0.1\npress -2.3 -1.4227\nwait 3.5\ndump K\n"
                              "move -1.5 -1.2\nwait 0.5\ndump K\nrelease\nwait 0.1\ndump K\n"
-                             "press 2.09 -1.3\nglide 2.4 -1.1 0.2\nwait 0.1\ndump K\nrelease\n");
+                             "press 2.09 -1.5\nglide 2.4 -1.1 0.2\nwait 0.1\ndump K\nrelease\n");
     ASSERT_EQ(run.status, 0) << run.output;
     const auto ks = dumps(run, "K");
     ASSERT_EQ(ks.size(), 4u);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(has(ks[i], "Scene9Drag")) << "back home and draggable";
-        expect_xy(ks[i], "world", 2.09, -1.3);
+        expect_xy(ks[i], "world", 2.09, -1.5);
         EXPECT_NE(ks[i]["order"], 60) << "not lifted as a taken part is";
     }
     EXPECT_EQ(count_logs(run, "yeshh"), 2) << "the first pass and the new touch";
