@@ -140,6 +140,11 @@ void Scene10::configure(const FieldReader& fields) {
     at_.end_buttons = {needed_point(ends, "home"), needed_point(ends, "reply"),
                        needed_point(ends, "Rate")};
 
+    const FieldReader house = fields.child("house_shown");
+    at_.house_shown = needed_point(house, "position");
+    if (!house.has("scale")) house.fail("scale", "missing");
+    at_.house_shown_scale = house.number("scale", 1, {0.1f, 1});
+
     const FieldReader sign = fields.child("sign");
     at_.sign_supply = needed_point(sign, "supply");
     at_.sign_arrow = needed_point(sign, "arrow");
@@ -155,7 +160,8 @@ void Scene10::configure(const FieldReader& fields) {
                                   .effects = {fx("tsk"), fx("str2")},
                                   .step = "AllCome",
                                   .supply = {at_.sign_supply.x, at_.sign_supply.y, 0},
-                                  .arrow_on_release = at_.sign_arrow};
+                                  .arrow_on_release = at_.sign_arrow,
+                                  .parent_to = "House"}; // it stays on the house from now on
 }
 
 // ---------------------------------------------------------------- the steps
@@ -371,9 +377,14 @@ void Scene10::Enter2() { fly_in("S", at_.sign_supply, "AddDrag"); }
 
 void Scene10::AddDrag() { allow_drag<Scene10Drag>("S", at_.sign_arrow); }
 
+// The end buttons come in over the middle of the view; the house, with its sign, makes room
+// for them, so that it is seen whole beside them.
 void Scene10::AllCome() {
     play("tsk");
     play("End");
+    const float s = at_.house_shown_scale;
+    move("House", at_.house_shown).time(1).ease(ease::out_sine);
+    scale("House", Vec2{s, s}).time(1).ease(ease::out_sine);
     constexpr std::array<std::string_view, 3> buttons{"home", "reply", "Rate"};
     for (std::size_t i = 0; i < buttons.size(); ++i)
         move(buttons[i], at_.end_buttons[i]).time(1).ease(ease::out_elastic);
@@ -399,8 +410,11 @@ void Scene10::clickDownRate() {
 
 const DragSettings Scene10Drag::kSettings{.controller = "Scene10"};
 
+// Without its controller (a scene file that puts one elsewhere) it places nothing.
 std::span<const PlacementRule> Scene10Drag::rules() const {
-    return obj(kSettings.controller).require<Scene10>().sign_rules();
+    const GameObject* controller = engine().try_find(kSettings.controller);
+    const Scene10* scene10 = controller ? controller->get<Scene10>() : nullptr;
+    return scene10 ? scene10->sign_rules() : std::span<const PlacementRule>{};
 }
 
 } // namespace lm::game

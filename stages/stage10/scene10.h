@@ -74,6 +74,8 @@ class Scene10 final : public ScriptBehaviour<Scene10> {
         Vec2 page3_up, page3_back, page4_in, page4_out; // phase 3's pages
         Vec2 sign_supply, sign_arrow;
         std::array<Vec2, 3> end_buttons; // "home", "reply", "Rate"
+        Vec2 house_shown;                // where the house goes as they come, at this scale
+        float house_shown_scale = 1;
     };
 
     void pick(int option);

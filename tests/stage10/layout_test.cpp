@@ -42,7 +42,17 @@ TEST(Stage10Layout, TheShippedSceneGivesTheSignItsPlacementRule) {
     const auto& slot = fields["sign"]["slot"];
     EXPECT_FLOAT_EQ(r.slot.x, slot[0].get<float>());
     EXPECT_FLOAT_EQ(r.slot.y, slot[1].get<float>());
-    EXPECT_TRUE(r.zone.contains(r.slot)) << "the sign snaps when laid on its outline";
+    EXPECT_EQ(r.parent_to, "House") << "its slot is a place on the house";
+    // The house as the scene has it while the sign is placed.
+    std::ifstream in(LM_ASSET_DIR "/scenes/stage10.json");
+    const json scene = json::parse(in);
+    json house;
+    for (const auto& o : scene["objects"])
+        if (o.value("name", "") == "House") house = o;
+    ASSERT_FALSE(house.is_null());
+    const float hs = house["scale"][0], hx = house["position"][0], hy = house["position"][1];
+    const Vec3 outline{hx + hs * r.slot.x, hy + hs * r.slot.y, 0};
+    EXPECT_TRUE(r.zone.contains(outline)) << "the sign snaps when laid on its outline";
     EXPECT_FALSE(r.zone.contains(r.supply)) << "nor where it waits";
 }
 

@@ -60,6 +60,30 @@ const OptionTable& option_table() {
     return table;
 }
 
+// The controller's fields in the scene: where the house goes as the end buttons come.
+struct HouseShown {
+    double x, y, scale;
+};
+HouseShown house_shown() {
+    const json scene = read_json(LM_ASSET_DIR "/scenes/stage10.json");
+    for (const auto& o : scene["objects"])
+        if (o.value("name", "") == "Scene10") {
+            const json& h = o["components"][0]["fields"]["house_shown"];
+            return {h["position"][0], h["position"][1], h["scale"]};
+        }
+    ADD_FAILURE() << "no Scene10";
+    return {0, 0, 1};
+}
+
+// The sign once placed: on the house, at its slot there, and with the house where it is shown
+// beside the end buttons.
+void expect_sign_on_the_shown_house(const json& sign) {
+    EXPECT_EQ(sign["parent"], "House");
+    expect_xy(sign, "local", 0.06, 0.99887);
+    const HouseShown h = house_shown();
+    expect_world(sign, h.x + h.scale * 0.06, h.y + h.scale * 0.99887);
+}
+
 // Every option's sprite is there in the collection of each house part it restyles: the table
 // and the art come from one script, and a name missing from a collection would stop the step.
 TEST(Stage10, EveryOptionsSpriteIsInItsTargetsCollections) {
@@ -99,7 +123,7 @@ TEST(Stage10, PlayedThroughDecoratesTheHousePlacesTheSignAndGoesHome) {
         EXPECT_EQ(run.object(part)["sprite"], sprite) << part;
 
     const auto sign = run.object("S");
-    expect_world(sign, 0.06, 0.99887);
+    expect_sign_on_the_shown_house(sign);
     EXPECT_EQ(sign["order"], 8);
     EXPECT_EQ(sign["components"], json::array({"Sprite"})) << "drag and collider gone";
     EXPECT_EQ(run.object("Arrow")["color"][3], 0.0) << "hidden on the drop";
@@ -459,7 +483,7 @@ TEST(Stage10, TheSignLetGoOutsideItsPlaceGoesBackThenSnapsIn) {
     EXPECT_NEAR(arrow["world"][1].get<double>(), -0.8, 0.03) << "just starting to bob";
     EXPECT_EQ(arrow["color"][3], 1.0);
     // The second drag enters the zone on its way and the sign snaps to its slot there.
-    expect_world(sign[1], 0.06, 0.99887);
+    expect_sign_on_the_shown_house(sign[1]);
     EXPECT_EQ(sign[1]["order"], 8);
     expect_world(run.object("home"), -1.06, 0.12315);
     // Its place shows faintly from the sign's arrival to its drop, a miss included.

@@ -3,9 +3,11 @@
 #include "tests/support/stage_screenshot.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -46,6 +48,22 @@ const House kHouses[] = {
 
 void PrintTo(const House& h, std::ostream* os) { *os << h.script; }
 
+// Where the stage shows the house at its end: the scene's place and scale for it.
+struct HouseShown {
+    float x, y, scale;
+};
+HouseShown house_shown() {
+    std::ifstream in(LM_ASSET_DIR "/scenes/stage10.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    for (const auto& o : scene["objects"])
+        if (o.value("name", "") == "Scene10") {
+            const auto& f = o["components"][0]["fields"]["house_shown"];
+            return {f["position"][0], f["position"][1], f["scale"]};
+        }
+    ADD_FAILURE() << "no Scene10";
+    return {0, 0, 1};
+}
+
 class Stage10Window : public ::testing::TestWithParam<House> {};
 
 TEST_P(Stage10Window, TheFinishedStageDrawsTheDecoratedHouse) {
@@ -58,14 +76,20 @@ TEST_P(Stage10Window, TheFinishedStageDrawsTheDecoratedHouse) {
     ASSERT_TRUE(image) << "no screenshot";
     ASSERT_EQ(image->width, 600);
 
+    // Places on the full-size house, where the stage shows it at the end.
     const Patch patches[] = {
         {"ground floor", -2.6f, -0.9f, -1.4f, -0.3f, house.walls, 0.6},
         {"upper floor", -2.4f, 0.75f, -1.6f, 1.45f, house.walls, 0.5},
         {"roof", -1.3f, 2.2f, 1.3f, 2.6f, house.roof, 0.4},
         {"door", -0.5f, -2.0f, 0.25f, -1.6f, house.door, 0.5},
     };
-    const auto px = [&](float x) { return static_cast<int>((x + 5.625f) / 11.25f * 600); };
-    const auto py = [&](float y) { return static_cast<int>((3.75f - y) / 7.5f * 400); };
+    const HouseShown h = house_shown();
+    const auto px = [&](float x) {
+        return static_cast<int>((h.x + h.scale * x + 5.625f) / 11.25f * image->width);
+    };
+    const auto py = [&](float y) {
+        return static_cast<int>((3.75f - (h.y + h.scale * y)) / 7.5f * image->height);
+    };
     for (const Patch& p : patches) {
         SCOPED_TRACE(p.what);
         const Rgb want = hex(p.colour);

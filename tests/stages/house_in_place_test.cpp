@@ -80,8 +80,11 @@ const std::vector<Expect> kExpect = {
     {5,
      {{"front wall, left of the door", -2.7f, -2.2f, -1.0f, -0.3f, &kBrick, 0.4},
       {"the back wall", -3.2f, 0.15f, 1.0f, 1.2f, &kBrick, 0.4}}},
+    // Stage 10 ends with its house made smaller (0.38, its middle at x 0.15, on the ground),
+    // under the end buttons, so that it is seen whole beside them: the region above, there.
     {10,
-     {{"the decorated house (its glass reads as sky)", -3.5f, -2.2f, 3.5f, 0.5f, &kBuilt, 0.6}}},
+     {{"the decorated house (its glass reads as sky)", -1.18f, -2.54f, 1.48f, -1.515f, &kBuilt,
+       0.6}}},
 };
 
 fs::path play_script(int stage) {

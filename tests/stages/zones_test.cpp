@@ -134,7 +134,9 @@ const std::vector<StageRules>& every_stage() {
              {"Win4", nullptr, 1.46f, 0.18f, 3.34f, 2.32f},
              {"Door", nullptr, -0.92f, -2.12f, 0.63f, 0.11f},
          }},
-        {10, attach<game::Scene10Drag>, {{"S", nullptr, -1.5f, 0.16f, 0.77f, 1.62f}}},
+        // The sign's place on the house, where the house stands while it is decorated (0.85 of
+        // its size, its middle at x 0.75, on the ground).
+        {10, attach<game::Scene10Drag>, {{"S", nullptr, -0.525f, -0.2765f, 1.4045f, 0.9645f}}},
     };
     return stages;
 }

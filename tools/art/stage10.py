@@ -712,10 +712,36 @@ PAGE1, PAGE1_UP = (-0.02, 0.01), (0.04, 3.47)
 PAGE2_SHOWN, PAGE2_HIDDEN = (1.83, 2.6), (1.79, -2.15)
 PAGE3, PAGE3_UP = (0, 0.041), (-0.04, 2.86)
 PAGE4_SHOWN, PAGE4_HIDDEN = (4.19, 1.98), (4.19, -1.14)
-# The sign: where it waits and the arrow over it, and its place on the house
+# The house is drawn, as in every stage, at full size round the origin; this stage shows it
+# smaller, standing on the ground (y -2.75, its foundation's foot): while the bars are in, right
+# of the column (x -4.1) with its roof under the "next" buttons (y 2.12); at the end smaller
+# still, under the end buttons (their foot at y -0.4), so that it is seen whole beside them.
+HOUSE_FOOT = -2.75
+HOUSE_LEFT, HOUSE_RIGHT, HOUSE_TOP = -5.35, 5.35, 3.05  # the roof's ends, the chimney's top
+
+
+def house_at(x, scale):
+    """The house's position and scale for its middle at x, standing on the ground."""
+    return (x, HOUSE_FOOT - scale * HOUSE_FOOT), scale
+
+
+HOUSE_DECORATING = house_at(0.75, 0.85)
+HOUSE_SHOWN = house_at(0.15, 0.38)
+
+
+def on_house(p, house=HOUSE_DECORATING):
+    """A point of the full-size house, where the house stands in the world."""
+    (hx, hy), s = house
+    return (hx + s * p[0], hy + s * p[1])
+
+
+# The sign: where it waits and the arrow over it, and its place: the design's numbers on the
+# full-size house (its slot stays one: the sign joins the house on its drop).
 SIGN_SUPPLY, SIGN_ARROW = (1.46, -1.63), (1.533, -0.8)
-SIGN_SLOT, SIGN_ARROW_ON_PRESS = (0.06, 0.99887), (0.07003, 1.6)
-SIGN_ZONE = ((-1.5, 0.16), (0.77, 1.62))  # min, max
+SIGN_SLOT = (0.06, 0.99887)
+SIGN_SCALE = HOUSE_DECORATING[1]  # its size on the house, waiting too
+SIGN_ARROW_ON_PRESS = on_house((0.07003, SIGN_SLOT[1] + 0.6 * 0.86 + 0.05))  # over its place
+SIGN_ZONE = (on_house((-1.5, 0.16)), on_house((0.77, 1.62)))  # min, max
 END_BUTTONS = [("home", "home", "clickDownH", (-1.06, 0.12315)),
                ("reply", "reply", "clickDownR", (0.15, 0.12315)),
                ("Rate", "rate", "clickDownRate", (1.36, 0.12315))]
@@ -790,8 +816,9 @@ def main():
                                    (bw, bh), pivot)
     # drawn a little above its point, so the end buttons below leave it in view
     ui["shield"] = sprite_entry(empty, (0.1, 0.1))
-    ui["sign"] = sprite_entry(write("sign.svg", sign_svg()), (1.1, 0.86), (0.5, 0.4),
-                              collider=True)
+    ui["sign"] = sprite_entry(write("sign.svg", sign_svg()), (1.1, 0.86), (0.5, 0.4))
+    # taller than the board, so that a finger finds it at the size it shows on the house
+    ui["sign"]["collider"] = {"center": [0, 0.086], "size": [1.1, 1.1]}
     cols["stage10"] = ui
     for name, sprites in cols.items():
         if name != "stage10":
@@ -873,6 +900,8 @@ def controller_fields():
         "GameObject4 in": pt(PAGE4_SHOWN), "GameObject4 out": pt(PAGE4_HIDDEN),
     }
     fields["end_buttons"] = {name: pt(at) for name, _, _, at in END_BUTTONS}
+    (hx, hy), s = HOUSE_SHOWN
+    fields["house_shown"] = {"position": pt((hx, hy)), "scale": s}
     fields["sign"] = {"supply": pt(SIGN_SUPPLY), "arrow": pt(SIGN_ARROW),
                       "arrow_on_press": pt(SIGN_ARROW_ON_PRESS), "slot": pt(SIGN_SLOT),
                       "zone_min": pt(SIGN_ZONE[0]), "zone_max": pt(SIGN_ZONE[1])}
@@ -910,7 +939,10 @@ def write_scene():
         obj("Cmt4", DOOR[:2], sprite=spr("stage10_door", "plain", 7)),
         obj("Cmt1", FRONT[:2], sprite=spr("stage10_front", "plain", 7)),
     ]
-    objects.append(obj("House", (0, 0), children=house,
+    house.append(obj("S outline", SIGN_SLOT, sprite=spr("stage10", "sign", 7, [0, 0, 0, 0]),
+                     _comment="where the sign goes, shown faintly while it is being placed"))
+    (hx, hy), s = HOUSE_DECORATING
+    objects.append(obj("House", (hx, hy), scale=[s, s], children=house,
                        _comment="the finished house; Cmt1-Cmt4, Roof1/2 and Bordr1/2 are "
                                 "restyled, each within its own collection"))
 
@@ -961,10 +993,8 @@ def write_scene():
                                 ("Nxt", "clickDownNxt", True), ("NL", "clickDownL", True)):
         objects.append(obj(name, NEXT_OUT, sprite=spr("stage10", "next", 70), collider=True,
                            touch=touch(step, enabled)))
-    objects.append(obj("S outline", SIGN_SLOT, sprite=spr("stage10", "sign", 7,
-                                                                  [0, 0, 0, 0]),
-                       _comment="where the sign goes, shown faintly while it is being placed"))
-    objects.append(obj("S", (1.46, -5.2), sprite=spr("stage10", "sign", 30), collider=True,
+    objects.append(obj("S", (1.46, -5.2), scale=[SIGN_SCALE, SIGN_SCALE],
+                       sprite=spr("stage10", "sign", 30), collider=True,
                        _comment="the house sign, dragged onto the upper floor at the end"))
     for name, sprite, step, at in END_BUTTONS:
         objects.append(obj(name, (at[0], -5.0), sprite=spr("stage10", sprite, 70), collider=True,
@@ -973,7 +1003,7 @@ def write_scene():
     for cue in ("click", "tsk", "End"):
         objects.append({"name": cue, "sound": {"cue": cue}})
     objects.append(obj("strtsk", (4.6, 2.6), particles={"burst": "star_pop"}))
-    objects.append(obj("str2", (0.06, 1.0), particles={"burst": "stars"}))
+    objects.append(obj("str2", on_house(SIGN_SLOT), particles={"burst": "stars"}))
 
     scene = {"camera": {"half_height": 3.75, "aspect": 1.5}, "objects": objects}
     with open(os.path.join(SCENES, "stage10.json"), "w") as fh:
