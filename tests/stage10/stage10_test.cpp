@@ -479,8 +479,8 @@ TEST(Stage10, TheSignLetGoOutsideItsPlaceGoesBackThenSnapsIn) {
     EXPECT_EQ(sign[0]["order"], 60) << "a released part keeps the held order";
     EXPECT_EQ(count_of(sign[0], "Scene10Drag"), 1);
     const auto arrow = run.object("Arrow");
-    EXPECT_NEAR(arrow["world"][0].get<double>(), 1.533, 1e-4);
-    EXPECT_NEAR(arrow["world"][1].get<double>(), -0.8, 0.03) << "just starting to bob";
+    EXPECT_NEAR(arrow["world"][0].get<double>(), 1.46, 1e-4);
+    EXPECT_NEAR(arrow["world"][1].get<double>(), -1.1414, 0.03) << "just starting to bob";
     EXPECT_EQ(arrow["color"][3], 1.0);
     // The second drag enters the zone on its way and the sign snaps to its slot there.
     expect_sign_on_the_shown_house(sign[1]);

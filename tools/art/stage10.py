@@ -737,7 +737,8 @@ def on_house(p, house=HOUSE_DECORATING):
 
 # The sign: where it waits and the arrow over it, and its place: the design's numbers on the
 # full-size house (its slot stays one: the sign joins the house on its drop).
-SIGN_SUPPLY, SIGN_ARROW = (1.46, -1.63), (1.533, -0.8)
+SIGN_SUPPLY = (1.46, -1.63)
+SIGN_ARROW = (1.46, SIGN_SUPPLY[1] + 0.6 * 0.86 * HOUSE_DECORATING[1] + 0.05)  # on its top
 SIGN_SLOT = (0.06, 0.99887)
 SIGN_SCALE = HOUSE_DECORATING[1]  # its size on the house, waiting too
 SIGN_ARROW_ON_PRESS = on_house((0.07003, SIGN_SLOT[1] + 0.6 * 0.86 + 0.05))  # over its place
