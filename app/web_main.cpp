@@ -5,6 +5,7 @@
 #include "app/overlays.h"
 #include "app/session.h"
 #include "engine/render/render_list.h"
+#include "engine/render/view.h"
 #include "frontend/url_open.h"
 #include "platform/web/canvas_frame.h"
 #include "platform/web/page.h"
@@ -93,10 +94,7 @@ class WebGame {
         Engine& engine = session_.engine();
         canvas_w_ = canvas_w;
         canvas_h_ = canvas_h;
-        const Camera& c = engine.camera();
-        const float aspect = c.aspect > 0 ? c.aspect : 1.5f;
-        const float view_w = std::min<float>(canvas_w, canvas_h * aspect);
-        engine.set_screen_size({view_w, view_w / aspect});
+        engine.set_screen_size(screen_size(canvas_w, canvas_h, engine.camera().aspect));
         overlays_->update();
         if (run_.before_frame) run_.before_frame(engine);
         engine.frame(std::clamp(dt, 0.0, kLongestFrame));

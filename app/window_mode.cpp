@@ -146,8 +146,8 @@ class Screen {
         const sdl::InputFrame in = window_.poll();
         if (in.quit) return false;
         const Camera& c = engine.camera();
-        const ViewRect shown = letterbox(window_.pixel_width(), window_.pixel_height(), c.aspect);
-        engine.set_screen_size({static_cast<float>(shown.w), static_cast<float>(shown.h)});
+        engine.set_screen_size(
+            screen_size(window_.pixel_width(), window_.pixel_height(), c.aspect));
         deliver_input(engine, in);
         if (in.back_released) overlays_.back();
         overlays_.update();

@@ -9,6 +9,9 @@
 
 namespace lm {
 
+// Pixels; anything thinner is not worth drawing.
+inline constexpr float kSmallestDrawn = 0.5f;
+
 struct SpritePlacement {
     float x = 0, y = 0, w = 0, h = 0; // destination box in window pixels, before rotation
     float center_x = 0, center_y = 0; // the pivot, relative to the box's top-left corner

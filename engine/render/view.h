@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/math.h"
 #include "engine/render/render_list.h"
 
 namespace lm {
@@ -29,6 +30,13 @@ inline ViewRect letterbox(int window_w, int window_h, float aspect) {
     r.x = (window_w - r.w) / 2;
     r.y = (window_h - r.h) / 2;
     return r;
+}
+
+// The size of the screen the engine is told of: the view's, in whole output pixels, the same
+// in every backend.
+inline Vec2 screen_size(int window_w, int window_h, float aspect) {
+    const ViewRect v = letterbox(window_w, window_h, aspect);
+    return {static_cast<float>(v.w), static_cast<float>(v.h)};
 }
 
 struct ViewPoint {

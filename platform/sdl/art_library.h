@@ -15,7 +15,6 @@
 #include "platform/sdl/art_box.h"
 #include "platform/sdl/contact_sheet.h"
 #include "platform/sdl/image.h"
-#include "platform/sdl/particle_art.h"
 
 namespace lm::sdl {
 
@@ -38,8 +37,6 @@ class ArtLibrary {
     // The file's text parsed; nullptr, with the reason in `error`, when it is not an SVG.
     virtual std::unique_ptr<SvgDocument> parse_svg(std::string_view text,
                                                    std::string& error) const = 0;
-    // See particle_art.h.
-    virtual Image particle(ParticleShape shape, int size, float angle_cw_deg) const = 0;
     // Its build and the versions of librsvg and cairo, as one line of text, and the files
     // librsvg and cairo were loaded from: what kept pictures are named by (raster_store.h).
     virtual std::string identity() const = 0;
@@ -51,7 +48,7 @@ class ArtLibrary {
 
 // What the library and the game agree on: bumped whenever ArtLibrary changes. The library
 // exports it as `lm_art_version`, beside its entry `lm_art_library`.
-constexpr std::uint32_t kArtLibraryVersion = 2;
+constexpr std::uint32_t kArtLibraryVersion = 3;
 
 // Starts loading the library on a thread of its own (once; later calls do nothing).
 void start_loading_art_library();

@@ -14,7 +14,8 @@ PixelBox box_of(const ViewRect& v) { return {v.x, v.y, v.x + v.w, v.y + v.h}; }
 } // namespace
 
 Compositor::Compositor(std::string asset_dir, std::string art_store, bool keep_frame)
-    : cache_(std::move(asset_dir), std::move(art_store)), keep_frame_(keep_frame) {}
+    : cache_(asset_dir, std::move(art_store)), sparks_(std::move(asset_dir)),
+      keep_frame_(keep_frame) {}
 
 Compositor::~Compositor() {
     cache_.keep_new_rasters(); // a run of one frame keeps its art too

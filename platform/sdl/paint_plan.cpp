@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/sparks.h"
+#include "engine/render/sprite_placement.h"
 #include "platform/sdl/raster_cache.h"
 #include "platform/sdl/spark_rasters.h"
-#include "engine/render/sprite_placement.h"
 
 namespace lm::sdl {
 
 namespace {
-
-constexpr float kSmallestDrawn = 0.5f; // pixels; anything thinner is not worth a draw call
 
 std::uint8_t to_byte(float c) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
@@ -176,7 +175,7 @@ Plan plan_particle(const DrawParticle& d, const ViewTransform& t, SparkRasters& 
     const float size = d.size * t.pixels_per_unit;
     if (size < kSmallestDrawn) return plan;
     const int shape = d.shape == 1 ? 1 : 0;
-    const int px = std::clamp(static_cast<int>(std::lround(size)), 1, SparkRasters::kLargest);
+    const int px = spark_pixels(size);
     std::shared_ptr<const Raster> raster =
         sparks.get(shape, px, shape == 0 ? 0 : -d.rotation_deg, cache, first_frame);
     if (!raster || raster->empty()) return plan;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/bars.h"
+
 namespace lm::sdl {
 
 namespace {
-
-constexpr float kBarShade = 0.55f; // the bars are the sky's top colour, darker
 
 std::uint8_t to_byte(float c) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
@@ -51,11 +51,7 @@ void Sky::paint(const Frame& target, const PixelBox& box, const ViewRect& view) 
 }
 
 void Sky::paint_bars(const Frame& target, const ViewRect& view) const {
-    Rgba bar = top_;
-    bar.r *= kBarShade;
-    bar.g *= kBarShade;
-    bar.b *= kBarShade;
-    const std::uint32_t c = to_argb(bar);
+    const std::uint32_t c = to_argb(bar_colour(top_));
     const int w = target.width, h = target.height;
     if (view.x > 0) fill(target, {0, 0, view.x, h}, c);
     if (view.x + view.w < w) fill(target, {view.x + view.w, 0, w, h}, c);

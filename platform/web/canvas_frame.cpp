@@ -1,5 +1,6 @@
 #include "platform/web/canvas_frame.h"
 
+#include "engine/render/bars.h"
 #include "engine/render/sprite_placement.h"
 #include "engine/render/view.h"
 
@@ -10,9 +11,6 @@
 namespace lm::web {
 
 namespace {
-
-constexpr float kBarShade = 0.55f;     // as the window: the bars are the sky's top, darker
-constexpr float kSmallestDrawn = 0.5f; // pixels
 
 // A canvas transform, laid out as setTransform(a, b, c, d, e, f) takes it.
 struct M {
@@ -143,15 +141,9 @@ void build_canvas_frame(const RenderList& list, int canvas_w, int canvas_h, ArtI
     h[kViewH] = static_cast<float>(t.view.h);
     const Rgba& top = list.sky_top;
     const Rgba& bottom = list.sky_bottom;
-    const float colours[9] = {top.r,
-                              top.g,
-                              top.b,
-                              bottom.r,
-                              bottom.g,
-                              bottom.b,
-                              top.r * kBarShade,
-                              top.g * kBarShade,
-                              top.b * kBarShade};
+    const Rgba bar = bar_colour(top);
+    const float colours[9] = {top.r,    top.g, top.b, bottom.r, bottom.g,
+                              bottom.b, bar.r, bar.g, bar.b};
     for (int i = 0; i < 9; ++i)
         h[kSkyTopR + i] = std::clamp(colours[i], 0.0f, 1.0f);
     if (t.view.w <= 0 || t.view.h <= 0) return;

@@ -10,7 +10,6 @@
 namespace lm::sdl::art {
 
 std::unique_ptr<SvgDocument> parse_svg(std::string_view text, std::string& error);
-Image particle(ParticleShape shape, int size, float angle_cw_deg);
 // See ArtLibrary::identity() and files().
 std::string identity();
 std::vector<std::string> files();

@@ -10,9 +10,6 @@ class CairoArt final : public ArtLibrary {
                                            std::string& error) const override {
         return art::parse_svg(text, error);
     }
-    Image particle(ParticleShape shape, int size, float angle_cw_deg) const override {
-        return art::particle(shape, size, angle_cw_deg);
-    }
     std::string identity() const override { return art::identity(); }
     std::vector<std::string> files() const override { return art::files(); }
     Image compose_sheet(const std::string& title,
