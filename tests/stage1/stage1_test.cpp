@@ -93,13 +93,7 @@ TEST(Stage1, PlayedThroughLoadsTheTruckInOrderThenNextAsksForStage2) {
     const auto next = run.object("Next");
     expect_xy(next, "world", 4.03, 2.43);
     EXPECT_EQ(count_of(next, "ButtonEffect"), 1);
-
-    const long last_click = run.find("sound", "click", run.find("object", "Next"));
-    ASSERT_GE(last_click, 0);
-    const auto scenes = run.of("scene");
-    ASSERT_GE(scenes.size(), 2u);
-    EXPECT_EQ(scenes[1]["index"], 2);
-    EXPECT_EQ(scenes[1]["frame"], run.trace[last_click]["frame"]);
+    // How "Next" asks for stage 2: tests/stages/next_test.cpp, for every stage.
 }
 
 TEST(Stage1, EachReadyingRocksTheButtonWithItsOneEffect) {
@@ -194,24 +188,23 @@ TEST(Stage1Window, TheLoadedTruckLeavingIsDrawn) {
     const StageShot shot =
         stage_screenshot(1, four_taps(), "stage1-leaving.png", {"--seconds", "12.36"});
     ASSERT_EQ(shot.run.status, 0) << shot.run.output;
-    const auto& image = shot.image;
-    ASSERT_TRUE(image) << "no screenshot";
-    // Truck orange and brick red in the lower left half, crane yellow on the right.
-    long orange = 0, bricks = 0, yellow = 0;
-    for (int y = image->height / 2; y < image->height * 9 / 10; ++y)
-        for (int x = 0; x < image->width; ++x) {
-            const auto p = image->at(x, y);
-            const int r = sdl::red_of(p), g = sdl::green_of(p), bl = sdl::blue_of(p);
-            if (x < image->width / 2) {
-                orange += r > 230 && g > 120 && g < 155 && bl < 90;
-                bricks += r > 200 && g > 90 && g < 120 && bl > 60 && bl < 90;
-            } else {
-                yellow += r > 240 && g > 185 && g < 215 && bl < 90;
-            }
-        }
-    EXPECT_GT(orange, 2000);
-    EXPECT_GT(bricks, 150);
-    EXPECT_GT(yellow, 500);
+    ASSERT_TRUE(shot.image) << "no screenshot";
+    const auto rgb = [](auto test) {
+        return [test](std::uint32_t p) {
+            return test(sdl::red_of(p), sdl::green_of(p), sdl::blue_of(p));
+        };
+    };
+    // Truck orange and brick red in the lower left half, crane yellow on the right (2000, 150
+    // and 500 of their 48000 pixels).
+    const PixelKind orange =
+        rgb([](int r, int g, int b) { return r > 230 && g > 120 && g < 155 && b < 90; });
+    const PixelKind bricks =
+        rgb([](int r, int g, int b) { return r > 200 && g > 90 && g < 120 && b > 60 && b < 90; });
+    const PixelKind yellow =
+        rgb([](int r, int g, int b) { return r > 240 && g > 185 && g < 215 && b < 90; });
+    expect_regions(*shot.image, {{"the truck", -5.625f, -3.0f, 0, 0, orange, 0.0417},
+                                 {"its loads", -5.625f, -3.0f, 0, 0, bricks, 0.0032},
+                                 {"the crane", 0, -3.0f, 5.625f, 0, yellow, 0.0105}});
 }
 
 } // namespace

@@ -15,23 +15,6 @@
 namespace lm::testing {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb hex(const char* s) {
-    const long v = std::strtol(s + 1, nullptr, 16);
-    return {static_cast<int>(v >> 16), static_cast<int>((v >> 8) & 0xff),
-            static_cast<int>(v & 0xff)};
-}
-
-// A region of the view in world units, and the colour most of it must show.
-struct Patch {
-    const char* what;
-    float x0, y0, x1, y1;
-    const char* colour;
-    double at_least; // share of its pixels
-};
-
 struct House {
     const char* script;
     const char* walls;
@@ -77,34 +60,22 @@ TEST_P(Stage10Window, TheFinishedStageDrawsTheDecoratedHouse) {
     ASSERT_EQ(image->width, 600);
 
     // Places on the full-size house, where the stage shows it at the end.
-    const Patch patches[] = {
-        {"ground floor", -2.6f, -0.9f, -1.4f, -0.3f, house.walls, 0.6},
-        {"upper floor", -2.4f, 0.75f, -1.6f, 1.45f, house.walls, 0.5},
-        {"roof", -1.3f, 2.2f, 1.3f, 2.6f, house.roof, 0.4},
-        {"door", -0.5f, -2.0f, 0.25f, -1.6f, house.door, 0.5},
-    };
     const HouseShown h = house_shown();
-    const auto px = [&](float x) {
-        return static_cast<int>((h.x + h.scale * x + 5.625f) / 11.25f * image->width);
+    const auto on_house = [&](std::string what, float x0, float y0, float x1, float y1,
+                              const char* colour, double at_least) {
+        const auto rgb = static_cast<std::uint32_t>(std::strtol(colour + 1, nullptr, 16));
+        return Region{std::move(what),
+                      h.x + h.scale * x0,
+                      h.y + h.scale * y0,
+                      h.x + h.scale * x1,
+                      h.y + h.scale * y1,
+                      colour_near(rgb),
+                      at_least};
     };
-    const auto py = [&](float y) {
-        return static_cast<int>((3.75f - (h.y + h.scale * y)) / 7.5f * image->height);
-    };
-    for (const Patch& p : patches) {
-        SCOPED_TRACE(p.what);
-        const Rgb want = hex(p.colour);
-        long match = 0, all = 0;
-        for (int y = py(p.y1); y < py(p.y0); ++y)
-            for (int x = px(p.x0); x < px(p.x1); ++x) {
-                const auto c = image->at(x, y);
-                ++all;
-                match += std::abs(static_cast<int>(sdl::red_of(c)) - want.r) < 14 &&
-                         std::abs(static_cast<int>(sdl::green_of(c)) - want.g) < 14 &&
-                         std::abs(static_cast<int>(sdl::blue_of(c)) - want.b) < 14;
-            }
-        ASSERT_GT(all, 100);
-        EXPECT_GE(static_cast<double>(match) / all, p.at_least) << p.colour;
-    }
+    expect_regions(*image, {on_house("ground floor", -2.6f, -0.9f, -1.4f, -0.3f, house.walls, 0.6),
+                            on_house("upper floor", -2.4f, 0.75f, -1.6f, 1.45f, house.walls, 0.5),
+                            on_house("roof", -1.3f, 2.2f, 1.3f, 2.6f, house.roof, 0.4),
+                            on_house("door", -0.5f, -2.0f, 0.25f, -1.6f, house.door, 0.5)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Houses, Stage10Window, ::testing::ValuesIn(kHouses), [](const auto& info) {

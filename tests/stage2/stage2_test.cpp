@@ -40,12 +40,7 @@ TEST(Stage2, PlayedThroughRunsEveryEffectInOrderThenNextAsksForStage3) {
         expected.push_back(end);
     EXPECT_EQ(effects(run), expected);
 
-    EXPECT_EQ(count_logs(run, "yeshh"), 12) << "every placement was pressed";
-    EXPECT_TRUE(run.of("fault").empty()) << run.of("fault").front().dump();
-    const auto scenes = run.of("scene");
-    ASSERT_EQ(scenes.size(), 2u);
-    EXPECT_EQ(scenes[1]["index"], 3);
-    EXPECT_GT(run.find("scene", "", run.find("sound", "End")), run.find("sound", "End"));
+    // Each press logged and "Next" asking for stage 3: tests/stages/next_test.cpp.
 
     // The strung plot: every peg driven in, the hammer gone off mirrored, "Next" rocking.
     for (const char* peg : {"S1", "S2", "S3", "S4"})
@@ -82,9 +77,9 @@ TEST(Stage2, EveryArrowPositionHasDepthMinusThree) {
         EXPECT_EQ(at(a, "world", 2), -3) << a.dump();
     // Held: the arrow's tip is on the top of the peg's place (pegs), of the peg to strike
     // (hammer) or of the driven peg to go round (spool), exactly at the row's point.
-    const double press[][2] = {{-4.1, -0.93},  {4.18, -1.0},   {-3.67, 0.89},  {3.73, 1.04},
-                               {-4.1, -0.93},  {-3.67, 0.89},  {3.58, 0.93},   {4.18, -1.0},
-                               {-4.22, -1.37}, {4.18, -1.38},  {3.58, 0.55},   {-3.67, 0.51}};
+    const double press[][2] = {{-4.1, -0.93},  {4.18, -1.0},  {-3.67, 0.89}, {3.73, 1.04},
+                               {-4.1, -0.93},  {-3.67, 0.89}, {3.58, 0.93},  {4.18, -1.0},
+                               {-4.22, -1.37}, {4.18, -1.38}, {3.58, 0.55},  {-3.67, 0.51}};
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         expect_xyz(arrows[2 * i + 1], "world", press[i][0], press[i][1], -3);
@@ -100,50 +95,6 @@ TEST(Stage2, EveryDropOfTheHammerAndTheSpoolLeavesThemPressable) {
     for (const char* part : {"Hmmr", "thread"})
         EXPECT_TRUE(has(run.object(part), "BoxCollider2D")) << part;
     EXPECT_EQ(count_logs(run, "yeshh"), 12);
-}
-
-// A peg let go outside its zone jumps back, the arrow returns over it, and it can be taken
-// again: its flag is still set.
-TEST(Stage2, APegReleasedOutsideItsZoneGoesBackAndStaysDraggable) {
-    const GameRun run = play("wait 1.2\npress-on S1\nglide 2 1 0.3\nrelease\nwait 0.0166\n"
-                             "dump S1\ndump Arrow\n"
-                             "press-on S1\nglide -4.22 -1.76 0.4\nrelease\nwait 0.1\ndump S1\n");
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto back = dumps(run, "S1").front();
-    expect_xyz(back, "local", -0.12, -0.37, 0);
-    EXPECT_EQ(back["order"], 60) << "a released part keeps the order it was held at";
-    EXPECT_TRUE(has(back, "Scene2Drag"));
-    const auto arrow = run.object("Arrow");
-    expect_xyz(arrow, "world", -0.06, 0.5068, -3);
-    EXPECT_EQ(at(arrow, "color", 3), 1);
-    expect_xyz(dumps(run, "S1").back(), "local", -4.22, -1.76, -2);
-    EXPECT_EQ(effects(run), (std::vector<std::string>{"click", "click", "tsk", "ts"}));
-    EXPECT_EQ(count_logs(run, "yeshh"), 2);
-}
-
-// The zone's bounds are strict: a peg standing exactly on one does not snap.
-TEST(Stage2, APegExactlyOnAZoneBoundDoesNotSnap) {
-    const struct {
-        float x, y;
-        bool snaps;
-    } cases[] = {
-        {-4.73f, -1.5f, false}, {-3.19f, -1.5f, false}, {-4.0f, -2.31f, false},
-        {-4.0f, -1.02f, false}, {-4.72f, -1.5f, true},  {-4.0f, -1.03f, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
-        const GameRun run = play("wait 1.2\npress-on S1\nmove " + std::to_string(c.x) + " " +
-                                 std::to_string(c.y) + "\nwait 0.1\nrelease\nwait 0.1\ndump S1\n");
-        ASSERT_EQ(run.status, 0) << run.output;
-        const auto s1 = run.object("S1");
-        if (c.snaps) {
-            expect_xyz(s1, "local", -4.22, -1.76, -2);
-            EXPECT_GE(run.find("sound", "tsk"), 0);
-        } else {
-            expect_xyz(s1, "local", -0.12, -0.37, 0);
-            EXPECT_LT(run.find("sound", "tsk"), 0);
-        }
-    }
 }
 
 // Only the awaited placement counts: while the hammer waits for "S3", the zone of "S1" (where
@@ -282,46 +233,6 @@ TEST(Stage2, TheSpoolReleasedOutsideItsZoneShowsTheArrowOverTheSpool) {
     EXPECT_NEAR(at(arrows[arrows.size() - 2], "world", 0), -0.12, 1e-5) << "AddDragT1's point";
     expect_xyz(arrows.back(), "world", -0.12, 0.13, -3);
     expect_xyz(run.object("thread"), "local", -0.12, -0.37, -3);
-}
-
-TEST(Stage2Window, TheStrungPlotIsDrawn) {
-    // The last frame before "Next" is tapped: four pegs with an orange string between them.
-    std::string strung = play_until("strung");
-    const StageShot shot = stage_screenshot(2, strung, "stage2-strung.png");
-    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
-    const auto& image = shot.image;
-    ASSERT_TRUE(image) << "no screenshot";
-    // World to pixels: 600 x 400 shows 11.25 x 7.5 units, 53.3 pixels a unit.
-    const auto px = [&](double x, double y) {
-        return std::pair<int, int>{static_cast<int>(300 + x * 400 / 7.5),
-                                   static_cast<int>(200 - y * 400 / 7.5)};
-    };
-    const auto orange_near = [&](double x, double y) {
-        const auto [cx, cy] = px(x, y);
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx) {
-                const auto p = image->at(cx + dx, cy + dy);
-                if (sdl::red_of(p) > 230 && sdl::green_of(p) > 110 && sdl::green_of(p) < 160 &&
-                    sdl::blue_of(p) < 90)
-                    return true;
-            }
-        return false;
-    };
-    // Each side at a quarter, half and three quarters of the way between its pegs (the line
-    // runs through the pegs' string points); a star of the finishing burst may hide one.
-    const struct {
-        const char* side;
-        double x0, y0, x1, y1;
-    } sides[] = {{"S1 to S2", -4.22, -1.56, 4.18, -1.57},
-                 {"S2 to S4", 4.18, -1.57, 3.58, 0.36},
-                 {"S4 to S3", 3.58, 0.36, -3.67, 0.32},
-                 {"S3 to S1", -3.67, 0.32, -4.22, -1.56}};
-    for (const auto& s : sides) {
-        int seen = 0;
-        for (double k : {0.25, 0.5, 0.75})
-            seen += orange_near(s.x0 + (s.x1 - s.x0) * k, s.y0 + (s.y1 - s.y0) * k);
-        EXPECT_GE(seen, 2) << s.side;
-    }
 }
 
 } // namespace

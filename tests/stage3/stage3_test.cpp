@@ -63,20 +63,8 @@ TEST_F(Stage3Play, EightBoardsThenEightPoursThenNextAsksForStage4) {
                   "cmtDrop", "cmnt8", "cmtDrop stop", "tsk",
                   "str2", "End"}));
     // clang-format on
-    EXPECT_EQ(count_logs(run(), "yeshh"), 16) << "every board and every pour was pressed";
-    long clicks = 0;
-    for (const auto& e : run().of("sound"))
-        clicks += e["name"] == "click";
-    EXPECT_EQ(clicks, 17) << "sixteen presses and the next button";
-
-    const auto scenes = run().of("scene");
-    ASSERT_EQ(scenes.size(), 2u);
-    EXPECT_EQ(scenes[0]["index"], 3);
-    EXPECT_EQ(scenes[1]["index"], 4);
-    long last_click = -1;
-    for (const auto& e : run().of("sound"))
-        if (e["name"] == "click") last_click = e["frame"];
-    EXPECT_EQ(scenes[1]["frame"], last_click) << "the press on next asks for stage 4";
+    EXPECT_EQ(count(effect_names(run()), "click"), 17) << "sixteen presses and the next button";
+    // Each press logged and "next" asking for stage 4: tests/stages/next_test.cpp.
 }
 
 TEST_F(Stage3Play, BoardsSitInTheirSlotsAndTheFrameStandsPouredWhenTheStageEnds) {
@@ -269,75 +257,6 @@ TEST(Stage3, TheBucketCannotBeTakenWhileItPours) {
         << "back, waiting for the third pour";
 }
 
-TEST(Stage3, APartLetGoOffItsZoneJumpsBackAndTheArrowReturnsOverIt) {
-    const struct {
-        const char* before; // play script up to this line
-        const char* press;  // where the part waits
-        const char* away;   // a point outside its zone
-        const char* part;
-        double x, y;             // its supply spot
-        double arrow_x, arrow_y; // the arrow point on release
-    } cases[] = {
-        {"dump Arrow", "-0.42006 -1.6", "2 2", "CF1", -0.42006, -1.6, -0.3511, -1.25},
-        {"# -- pour 1", "3.06 0.36", "0 2.5", "R1", 3.06, 0.36, 2.644, 1.31},
-        {"# -- pour 3", "-0.4244 -0.06558", "-2 2", "R1", -0.4244, -0.06558, -0.42, 1.4},
-        {"# -- pour 6", "-0.4244 -0.06558", "1 2", "R1", -0.4244, -0.06558, -0.42, 1.4},
-        {"# -- pour 8", "-0.4244 -0.06558", "-2 2", "R1", -0.4244, -0.06558, -0.42, 1.4},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.part) + " before " + c.before);
-        const std::string script = play_until_line(c.before) + "press " + c.press + "\nglide " +
-                                   c.away + " 0.3\ndump " + c.part + "\nrelease\nwait 0.0166\n" +
-                                   "dump " + c.part + "\ndump Arrow\n";
-        const GameRun run = run_game(script, {"--scene", "3"});
-        ASSERT_EQ(run.status, 0) << run.output;
-        const auto held = dumps(run, c.part);
-        ASSERT_GE(held.size(), 2u);
-        EXPECT_EQ(held[held.size() - 2]["world"][2], -2.0) << "held at the dragging depth";
-        const auto part = run.object(c.part);
-        expect_world(part, c.x, c.y);
-        EXPECT_EQ(part["world"][2], 0.0);
-        EXPECT_EQ(part["order"], 60) << "a part let go keeps the order it was held at";
-        EXPECT_TRUE(has(part, "Scene3Drag")) << "still waiting to be placed";
-        const auto arrow = run.object("Arrow");
-        expect_world(arrow, c.arrow_x, c.arrow_y);
-        EXPECT_EQ(arrow["color"][3], 1.0);
-    }
-}
-
-TEST(Stage3, APartExactlyOnItsZonesEdgeDoesNotDrop) {
-    const struct {
-        const char* before;
-        const char* press;
-        const char* at;
-        const char* part;
-        bool drops;
-    } cases[] = {
-        // "CF1": zone x -5.01 to -3.61, y -3.04 to -0.89.
-        {"dump Arrow", "-0.42006 -1.6", "-4.36 -0.89", "CF1", false},
-        {"dump Arrow", "-0.42006 -1.6", "-3.61 -1.17", "CF1", false},
-        {"dump Arrow", "-0.42006 -1.6", "-5.01 -1.17", "CF1", false},
-        {"dump Arrow", "-0.42006 -1.6", "-4.36 -3.04", "CF1", false},
-        {"dump Arrow", "-0.42006 -1.6", "-4.36 -0.8901", "CF1", true},
-        // The bucket's first pour: zone x -5.6 to -1.41, y -2.03 to 1.02.
-        {"# -- pour 1", "3.06 0.36", "-1.41 0", "R1", false},
-        {"# -- pour 1", "3.06 0.36", "-3 1.02", "R1", false},
-        {"# -- pour 1", "3.06 0.36", "-1.4101 0", "R1", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.part) + " at " + c.at);
-        // A jump straight to the point: no frame of the drag lies anywhere else.
-        const std::string script = play_until_line(c.before) + "press " + c.press + "\nmove " +
-                                   c.at + "\nwait 0.1\ndump " + c.part + "\nrelease\nwait 0.1\n";
-        const GameRun run = run_game(script, {"--scene", "3"});
-        ASSERT_EQ(run.status, 0) << run.output;
-        const auto held = dumps(run, c.part).back();
-        EXPECT_EQ(has(held, "Scene3Drag"), !c.drops);
-        const std::string burst = c.part == std::string("CF1") ? "ts" : "cmnt";
-        EXPECT_EQ(run.find("particle", burst) >= 0, c.drops);
-    }
-}
-
 TEST(Stage3, TheBucketCanBePressedForAPourButNotWhileItPoursOrComesBack) {
     const GameRun run = run_game(play_until_line("# -- pour 1") +
                                      "press 3.06 0.36\nglide -3.42 0.612 0.5\nrelease\n"
@@ -463,38 +382,6 @@ TEST(Stage3, TheBucketInAnotherPoursZoneDoesNotSnap) {
                   frame_of(run, "particle", c.burst, held["frame"]))
             << "not before";
     }
-}
-
-// ------------------------------------------------------------------ the window
-
-TEST(Stage3Window, FinishedStageDrawsTheFramedPlot) {
-    const StageShot shot =
-        stage_screenshot(3, play_until_line("tap-on next"), "stage3-finished.png");
-    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
-    const auto& image = shot.image;
-    ASSERT_TRUE(image) << "no screenshot";
-    ASSERT_EQ(image->width, 600);
-    ASSERT_EQ(image->height, 400);
-    const auto px = [](double x) { return static_cast<int>((x + 5.625) / 11.25 * 600); };
-    const auto py = [](double y) { return static_cast<int>((3.75 - y) / 7.5 * 400); };
-    const auto grey = [&](int x, int y) {
-        const auto p = image->at(x, y);
-        const int r = sdl::red_of(p), g = sdl::green_of(p), b = sdl::blue_of(p);
-        return r > 120 && r < 225 && std::abs(r - g) < 14 && b >= r - 4 && b - r < 20;
-    };
-    // Concrete along the front and back of the plot and in its four corners.
-    for (const double y : {-1.74, 0.105}) {
-        int n = 0, total = 0;
-        for (int x = px(-3.0); x <= px(3.0); ++x, ++total)
-            n += grey(x, py(y));
-        EXPECT_GT(n, total * 8 / 10) << "a concrete beam at y " << y;
-    }
-    for (const auto& [x, y] : {std::pair{-4.36, -1.45}, {-3.83, 0.33}, {4.36, -1.49}, {3.81, 0.31}})
-        EXPECT_TRUE(grey(px(x), py(y))) << "a pillar at " << x << ", " << y;
-    // Bare soil inside the frame.
-    const auto soil = image->at(px(0), py(-0.9));
-    EXPECT_GT(sdl::red_of(soil), sdl::green_of(soil) + 30);
-    EXPECT_GT(sdl::green_of(soil), sdl::blue_of(soil) + 20);
 }
 
 } // namespace

@@ -74,13 +74,7 @@ TEST(Stage5, PlayedThroughPoursFourLoadsRunsTheMixerThenNextAsksForStage6) {
     const json next = run.object("next");
     expect_xy(next, "world", 3.0044, 1.942);
     EXPECT_TRUE(has(next, "ButtonEffect"));
-    // "next": a click, then build index 6 in the same frame.
-    const long click = run.find("sound", "click", run.find("object", "next"));
-    ASSERT_GE(click, 0);
-    const auto scenes = run.of("scene");
-    ASSERT_EQ(scenes.size(), 2u);
-    EXPECT_EQ(scenes[1]["index"], 6);
-    EXPECT_EQ(scenes[1]["frame"], run.trace[click]["frame"]);
+    // "next" asking for stage 6: tests/stages/next_test.cpp.
 }
 
 TEST(Stage5, TiltsPoursAndTheMixerRunLastTheirTimes) {
@@ -137,70 +131,6 @@ TEST(Stage5, TheDrumTurnsAndTheSwitchSpinsOnlyWhileTheMixerRuns) {
     EXPECT_EQ(wheel[10]["rotation"], wheel[11]["rotation"]);
 }
 
-// Where each load waits, where the arrow goes when it is let go there, and the script that
-// brings it to its supply spot ready to drag.
-struct Load {
-    const char* name;
-    float x, y;
-    float arrow_x, arrow_y;
-    const char* section;
-    const char* bring;
-};
-constexpr Load kLoads[] = {
-    {"R1", -2.3f, 0.332f, -2.1234f, 1.56f, "sand", "tap-on B1\nwait 1.2\n"},
-    {"tub", -1.75f, -0.25f, -1.72f, 0.8f, "gravel", "tap-on B2\nwait 1.2\n"},
-    {"cement", -1.75f, -0.25f, -1.77f, 1.35f, "cement",
-     "tap-on B3\nwait 1.2\ntap-on cb\nwait 1.2\n"},
-    {"buketL", -1.75f, -0.25f, -1.72f, 0.8f, "water", "tap-on B4\nwait 1.2\n"},
-};
-
-std::string at(float x, float y) { return std::to_string(x) + " " + std::to_string(y); }
-
-TEST(Stage5, ALoadLetGoOffTheMixerGoesBackAndTheArrowReturnsOverIt) {
-    for (const Load& l : kLoads) {
-        SCOPED_TRACE(l.name);
-        // Pressed off its pivot, dragged to just left of the mixer, let go.
-        const std::string script = play_until(l.section) + l.bring + "press " +
-                                   at(l.x + 0.1f, l.y + 0.2f) + "\nglide -0.5 0.3 0.3\n" +
-                                   "release\nwait 0.0001\ndump " + l.name + "\ndump Arrow\n";
-        const GameRun run = play(script);
-        ASSERT_EQ(run.status, 0) << run.output;
-        const json load = run.object(l.name), arrow = run.object("Arrow");
-        expect_xy(load, "local", l.x, l.y);
-        EXPECT_EQ(load["local"][2], 0.0);
-        EXPECT_EQ(load["order"], 60) << "a load let go keeps its lifted order";
-        EXPECT_TRUE(has(load, "Scene5Drag"));
-        expect_xy(arrow, "world", l.arrow_x, l.arrow_y);
-        EXPECT_EQ(arrow["color"][3], 1.0);
-        EXPECT_EQ(effects(run).back(), "click") << "nothing poured";
-    }
-}
-
-TEST(Stage5, ALoadExactlyOnTheMixersEdgeIsNotDropped) {
-    // Pressed exactly on its pivot, so the load stands exactly where the finger is.
-    std::string script =
-        play_until("sand") + "tap-on B1\nwait 1.2\npress -2.3 0.332\nwait 0.0001\n";
-    const float edges[][2] = {{-0.26f, 0}, {3.92f, 0}, {1, -1.76f}, {1, 1.18f}, {-0.26f, -1.76f}};
-    for (const auto& e : edges)
-        script += "move " + at(e[0], e[1]) + "\nwait 0.0001\ndump R1\n";
-    script += "release\nwait 0.0001\ndump R1\n";
-    // Just inside, it drops.
-    script += "press -2.3 0.332\nwait 0.0001\nmove -0.2599 0\nwait 0.0001\ndump R1\n";
-    const GameRun run = play(script);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto r1 = dumps(run, "R1");
-    ASSERT_EQ(r1.size(), std::size(edges) + 2);
-    for (std::size_t i = 0; i < std::size(edges); ++i) {
-        SCOPED_TRACE(i);
-        expect_xy(r1[i], "world", edges[i][0], edges[i][1]);
-        EXPECT_TRUE(has(r1[i], "Scene5Drag"));
-    }
-    expect_xy(r1[std::size(edges)], "local", -2.3, 0.332);
-    expect_xy(r1.back(), "local", 0.43, 1.33);
-    EXPECT_EQ(r1.back()["order"], 9);
-    EXPECT_EQ(count(run.logs(), "g"), 1);
-}
-
 // Every tap of the play script done twice, 0.1 s apart, after a tap on every button that is
 // still switched off: the game does just what the plain play-through does.
 TEST(Stage5, TappingAButtonAgainOrTooEarlyDoesNothing) {
@@ -247,38 +177,6 @@ TEST(Stage5, TheSackCannotBeDraggedBeforeItsTopHasFlownOff) {
     expect_xy(sack[2], "local", 0.236, 0.35535);
     EXPECT_EQ(sack[2]["order"], 14);
     EXPECT_EQ(count(run.logs(), "yeshh"), 3) << "R1, the tub, then the sack once";
-}
-
-TEST(Stage5Window, FinishedStageDrawsTheMixerInFrontOfTheWalls) {
-    // Up to the tap on "next": the picture is of this stage, whatever comes after it.
-    const std::string all = play_script(), finished = all.substr(0, all.find("tap-on next"));
-    ASSERT_LT(finished.size(), all.size());
-    const StageShot shot = stage_screenshot(5, finished, "stage5-finished.png");
-    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
-    const auto& image = shot.image;
-    ASSERT_TRUE(image) << "no screenshot";
-    ASSERT_EQ(image->width, 600);
-    ASSERT_EQ(image->height, 400);
-    // Share of pixels in a world box that pass a colour test.
-    const auto share = [&](float x0, float y0, float x1, float y1, auto test) {
-        const auto px = [](float x) { return static_cast<int>((x + 5.625f) / 11.25f * 600); };
-        const auto py = [](float y) { return static_cast<int>((3.75f - y) / 7.5f * 400); };
-        long hit = 0, all = 0;
-        for (int y = py(y1); y < py(y0); ++y)
-            for (int x = px(x0); x < px(x1); ++x) {
-                const auto p = image->at(x, y);
-                hit += test(sdl::red_of(p), sdl::green_of(p), sdl::blue_of(p));
-                ++all;
-            }
-        return static_cast<double>(hit) / all;
-    };
-    const auto machine = [](int r, int g, int b) { return r > 230 && g > 125 && b < 90; };
-    const auto brick = [](int r, int g, int b) { return r > 170 && g < 130 && b < 110; };
-    // Where the drum stands, the back wall and the front wall are behind it: the drum's orange
-    // and yellow show, not bricks. Left of the mixer the walls show.
-    EXPECT_GT(share(1.7f, -0.4f, 2.4f, 0.2f, machine), 0.6);
-    EXPECT_LT(share(1.7f, -0.4f, 2.4f, 0.2f, brick), 0.2);
-    EXPECT_GT(share(-3.2f, -2.0f, -1.0f, -0.6f, brick), 0.4);
 }
 
 } // namespace

@@ -84,12 +84,7 @@ TEST(Stage6, PlayedThroughPoursSpreadsAndSetsTheRoofThenNextAsksForStage7) {
     expect_xy(next, "world", 2.99, 2.06332, kEps);
     EXPECT_TRUE(has(next, "ButtonEffect"));
     EXPECT_EQ(run.object("Arrow")["color"][3], 0.0) << "hidden since the drop";
-
-    // "next": a click, then build index 7 in the same frame.
-    const long click = run.find("sound", "click", run.find("object", "next"));
-    ASSERT_GE(click, 0);
-    EXPECT_EQ(scenes[1]["index"], 7);
-    EXPECT_EQ(scenes[1]["frame"], run.trace[click]["frame"]);
+    // "next" asking for stage 7: tests/stages/next_test.cpp.
 }
 
 TEST(Stage6, ReachedFromTheStageBeforeItShowsTheInterstitialAsItStarts) {
@@ -251,95 +246,16 @@ TEST(Stage6, TheToolCannotBeTakenDuringThePourOnlyOnceItIsOffered) {
     EXPECT_EQ(std::count(fx.begin(), fx.end(), "click"), 2) << "the button and the second press";
 }
 
-TEST(Stage6, TheToolLetGoOffItsZoneJumpsBackWithTheArrowOverIt) {
-    const GameRun run =
-        run_game(kUntilSpread + "press 2.3 -0.3\nglide 4.2 2.4 0.3\nwait 0.05\ndump R1\n"
-                                "release\nwait 0.0166\ndump R1\ndump Arrow\n",
-                 {"--scene", "6"});
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto tools = dumps(run, "R1");
-    ASSERT_EQ(tools.size(), 2u);
-    EXPECT_EQ(tools[0]["order"], 60) << "lifted while held";
-    EXPECT_NEAR(tools[0]["world"][2].get<double>(), -2, kEps) << "at the dragging depth";
-    const json back = tools[1];
-    EXPECT_EQ(back["local"], (json{2.572000026702881, -0.944599986076355, 0.0}));
-    EXPECT_EQ(back["order"], 60) << "keeps the held order";
-    EXPECT_TRUE(has(back, "Scene6Drag")) << "still to be placed";
-    const json arrow = run.object("Arrow");
-    EXPECT_NEAR(arrow["world"][0].get<double>(), 1.942, kEps);
-    EXPECT_LE(arrow["world"][1].get<double>(), 0.29844 + kEps);
-    EXPECT_GE(arrow["world"][1].get<double>(), 0.29844 - 0.2 - kEps) << "bobbing below it";
-    EXPECT_EQ(arrow["color"], (json{1.0, 1.0, 1.0, 1.0}));
-}
-
-TEST(Stage6, AToolExactlyOnAnEdgeOfItsZoneIsNotDropped) {
-    // Pressed at its pivot the tool sits exactly where the finger is.
-    const struct {
-        const char* edge;
-        double x, y;
-        bool drops;
-    } cases[] = {
-        {"left, x = -2.74", -2.74, 0.0, false},       {"right, x = 1.16", 1.16, 0.0, false},
-        {"bottom, y = -1.73", -0.5, -1.73, false},    {"top, y = 0.88", -0.5, 0.88, false},
-        {"just inside the left", -2.7399, 0.0, true}, {"just inside the top", -0.5, 0.8799, true},
+TEST(Stage6Window, BeforeThePourTheBackWallsBricksShowWhereTheSlabWillBe) {
+    // The band over the wall tops, which the finished stage shows as the slab (the finished
+    // stage is in tests/stages/house_in_place_test.cpp).
+    const StageShot shot = stage_screenshot(6, "wait 2.5\n", "stage6-start.png");
+    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
+    ASSERT_TRUE(shot.image) << "no screenshot";
+    const PixelKind brick = [](std::uint32_t p) {
+        return sdl::red_of(p) > 170 && sdl::green_of(p) < 130 && sdl::blue_of(p) < 110;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.edge);
-        char move[64];
-        std::snprintf(move, sizeof move, "move %.4f %.4f\n", c.x, c.y);
-        const GameRun run = run_game(kUntilSpread + "press 2.572 -0.9446\n" + move +
-                                         "wait 0.05\ndump R1\nrelease\nwait 0.05\ndump R1\n",
-                                     {"--scene", "6"});
-        ASSERT_EQ(run.status, 0) << run.output;
-        const auto tools = dumps(run, "R1");
-        ASSERT_EQ(tools.size(), 2u);
-        if (c.drops) {
-            expect_xy(tools[1], "local", -0.7681, 0.47808, kEps);
-            EXPECT_EQ(tools[1]["order"], 9);
-            EXPECT_EQ(tools[1]["components"], json::array({"Sprite"}));
-        } else {
-            expect_xy(tools[0], "world", c.x, c.y, kEps); // held on the edge itself
-            EXPECT_TRUE(has(tools[0], "Scene6Drag"));
-            expect_xy(tools[1], "local", 2.572, -0.9446, kEps); // and back once let go
-        }
-    }
-}
-
-TEST(Stage6Window, FinishedStageDrawsTheSlabOnTheWalls) {
-    // The band over the wall tops shows the back wall's bricks at the start and grey concrete
-    // at the end; below it the front wall still shows bricks.
-    const auto shoot = [](const std::string& script, const std::string& name) {
-        StageShot shot = stage_screenshot(6, script, name);
-        EXPECT_EQ(shot.run.status, 0) << shot.run.output;
-        return shot.image;
-    };
-    const auto start = shoot("wait 2.5\n", "stage6-start.png");
-    // The finished stage, before "next" takes the game on to stage 7.
-    const auto end =
-        shoot(play_script().substr(0, play_script().find("tap-on next")), "stage6-finished.png");
-    ASSERT_TRUE(start && end) << "no screenshot";
-    ASSERT_EQ(end->width, 600);
-    const double ppu = end->height / 7.5; // pixels per world unit
-    // Share of the pixels in a world box that look like concrete or like bricks.
-    const auto share = [&](const sdl::Image& img, double x0, double x1, double y0, double y1,
-                           bool concrete) {
-        int hits = 0, all = 0;
-        for (double y = y0; y < y1; y += 1 / ppu)
-            for (double x = x0; x < x1; x += 1 / ppu) {
-                const auto p = img.at(static_cast<int>(img.width / 2.0 + x * ppu),
-                                      static_cast<int>(img.height / 2.0 - y * ppu));
-                const int r = sdl::red_of(p), g = sdl::green_of(p), b = sdl::blue_of(p);
-                const bool grey = std::max({r, g, b}) - std::min({r, g, b}) < 24 && r > 110;
-                const bool brick = r > 170 && g < 130 && b < 110;
-                hits += concrete ? grey : brick;
-                ++all;
-            }
-        return static_cast<double>(hits) / all;
-    };
-    // The top of the slab, left of the machine, and the front wall below it.
-    EXPECT_GT(share(*start, -4.3, 2.0, 0.4, 1.2, false), 0.5) << "bricks before the pour";
-    EXPECT_GT(share(*end, -4.3, 2.0, 0.4, 1.2, true), 0.85) << "the slab at the end";
-    EXPECT_GT(share(*end, -3.5, 3.0, -2.0, -0.5, false), 0.5) << "walls below the slab";
+    expect_regions(*shot.image, {{"bricks before the pour", -4.3f, 0.4f, 2.0f, 1.2f, brick, 0.5}});
 }
 
 } // namespace

@@ -38,13 +38,7 @@ TEST(Stage7, PlayedThroughSetsTheRoofOnceThenNextAsksForStage8) {
     const auto next = run.object("Next");
     expect_world(next, 3.81, 2.316);
     EXPECT_TRUE(has(next, "ButtonEffect"));
-
-    const auto scenes = run.of("scene");
-    ASSERT_EQ(scenes.size(), 2u);
-    EXPECT_EQ(scenes[1]["index"], 8);
-    const long click = run.find("sound", "click", run.find("object", "Next"));
-    ASSERT_GE(click, 0);
-    EXPECT_EQ(scenes[1]["frame"], run.trace[click]["frame"]);
+    // "Next" asking for stage 8: tests/stages/next_test.cpp.
 }
 
 TEST(Stage7, TheHookRopeFollowsTheHookUpAndDown) {
@@ -83,22 +77,6 @@ TEST(Stage7, TheArrowKeysSteerTheHookLikeTheButtons) {
         if (e["name"] != "Bgs") sounds.push_back(e["name"].get<std::string>());
     EXPECT_EQ(sounds, (std::vector<std::string>{"click", "click", "click", "End", "tsk", "click"}));
     EXPECT_EQ(run.object("C3")["parent"], "C2");
-}
-
-TEST(Stage7Window, FinishedStageDrawsTheRoofOnTheHouse) {
-    std::string script = play_script();
-    script = script.substr(0, script.rfind("tap-on Next")); // the finished stage, still on show
-    const StageShot shot = stage_screenshot(7, script, "stage7-finished.png");
-    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
-    const auto& image = shot.image;
-    ASSERT_TRUE(image) << "no screenshot";
-    ASSERT_EQ(image->width, 600);
-    // The band above the front wall, between the house's side walls, is roof red: the roof
-    // stands on the house (before the set it shows the grey slab under a faint outline).
-    const auto [roof, n] = count_at_world(*image, -4.0, 4.0, 0.2, 1.4, 0.1, 0.1, [](auto p) {
-        return sdl::red_of(p) > 170 && sdl::green_of(p) < 95 && sdl::blue_of(p) < 95;
-    });
-    EXPECT_GT(roof, n * 3 / 4);
 }
 
 } // namespace

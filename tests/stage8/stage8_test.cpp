@@ -27,10 +27,6 @@ TEST(Stage8, PlayedThroughPlacesThreeWallsSetsTheRoofThenNextAsksForStage9) {
     EXPECT_EQ(effects, (std::vector<std::string>{"click", "ts", "tsk", "click", "ts2", "tsk",
                                                  "click", "ts3", "tsk", "strtsk", "click", "click",
                                                  "click", "tsk", "End", "str2", "click"}));
-    long yeshh = 0;
-    for (const auto& l : run.logs())
-        yeshh += l == "yeshh";
-    EXPECT_EQ(yeshh, 3);
     // The set's "tsk" and the fanfare two seconds (the crane's drive) apart.
     long set = -1;
     for (long i = 0; i < static_cast<long>(run.trace.size()); ++i)
@@ -70,12 +66,7 @@ TEST(Stage8, PlayedThroughPlacesThreeWallsSetsTheRoofThenNextAsksForStage9) {
     const auto next = run.object("Next");
     expect_world(next, 4.19, 2.1337);
     EXPECT_TRUE(has(next, "ButtonEffect"));
-    const auto scenes = run.of("scene");
-    ASSERT_EQ(scenes.size(), 2u);
-    EXPECT_EQ(scenes[1]["index"], 9);
-    const long click = run.find("sound", "click", run.find("object", "Next"));
-    ASSERT_GE(click, 0);
-    EXPECT_EQ(scenes[1]["frame"], run.trace[click]["frame"]);
+    // Each press logged and "Next" asking for stage 9: tests/stages/next_test.cpp.
 }
 
 // Each wall piece waits over the ground floor's wall, lifted off it by a rim and a shadow of its
@@ -105,26 +96,6 @@ TEST(Stage8, AWaitingWallStandsOutFromTheWallBehindItUntilItIsPlaced) {
     }
 }
 
-TEST(Stage8, AWallLetGoOutsideItsZoneJumpsBackAndTheArrowReturns) {
-    const GameRun run = run_game("wait 1.1\npress -0.0447 -0.72\nglide -3 -2 0.3\n"
-                                 "dump upperW1\nrelease\nwait 0.05\ndump upperW1\ndump Arrow\n",
-                                 {"--scene", "8"});
-    ASSERT_EQ(run.status, 0) << run.output;
-    std::vector<nlohmann::json> wall;
-    for (const auto& e : run.of("object"))
-        if (e["name"] == "upperW1") wall.push_back(e);
-    ASSERT_EQ(wall.size(), 2u);
-    expect_world(wall[0], -3, -2);
-    EXPECT_NEAR(wall[0]["world"][2].get<double>(), -3, 1e-6) << "dragged at depth -3";
-    expect_world(wall[1], -0.0447, -0.72);
-    EXPECT_EQ(wall[1]["order"], 60);
-    EXPECT_TRUE(has(wall[1], "Scene8Drag"));
-    const auto arrow = run.object("Arrow");
-    EXPECT_NEAR(arrow["world"][0].get<double>(), 0.04, 1e-5);
-    EXPECT_NEAR(arrow["world"][1].get<double>(), -0.2, 0.21) << "bobbing on the waiting wall";
-    EXPECT_EQ(arrow["color"][3], 1.0);
-}
-
 TEST(Stage8, ATouchOnTheHintArrowTakesTheWaitingWall) {
     // The arrow's tip is on the waiting piece's top; pressing the arrow itself (the middle of its
     // picture) picks the piece up (the piece keeps its distance from the finger) and it drops
@@ -135,27 +106,6 @@ TEST(Stage8, ATouchOnTheHintArrowTakesTheWaitingWall) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_GE(run.find("particle", "ts"), 0);
     expect_world(run.object("upperW1"), 2.93, 1.71);
-}
-
-TEST(Stage8Window, FinishedStageDrawsTheRoofOnTheUpperFloor) {
-    std::string script = play_script();
-    script = script.substr(0, script.rfind("tap-on Next")); // the finished stage, still on show
-    const StageShot shot = stage_screenshot(8, script, "stage8-finished.png");
-    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
-    const auto& image = shot.image;
-    ASSERT_TRUE(image) << "no screenshot";
-    ASSERT_EQ(image->width, 600);
-    // The band above the upper walls is roof red, left of the "Next" button.
-    const auto [roof, n] = count_at_world(*image, -4.5, 3.0, 2.2, 2.6, 0.1, 0.05, [](auto p) {
-        return sdl::red_of(p) > 170 && sdl::green_of(p) < 95 && sdl::blue_of(p) < 95;
-    });
-    EXPECT_GT(roof, n * 3 / 4);
-    // The crane has driven off: no yellow of it is left in the view's top right corner, where
-    // its jib reached.
-    const auto [crane, m] = count_at_world(*image, 5.0, 5.6, 3.1, 3.74, 0.04, 0.04, [](auto p) {
-        return sdl::red_of(p) > 200 && sdl::green_of(p) > 140 && sdl::blue_of(p) < 110;
-    });
-    EXPECT_EQ(crane, 0) << "of " << m;
 }
 
 } // namespace

@@ -67,13 +67,7 @@ TEST(Stage9, PlayedThroughRunsEveryEffectInOrderThenNextAsksForStage10) {
         if (l.rfind("ytru", 0) == 0) lines.push_back(l);
     EXPECT_EQ(lines,
               (std::vector<std::string>{"ytru", "ytru2", "ytru3", "ytru4", "ytrue", "ytruL"}));
-    EXPECT_EQ(count_logs(run, "yeshh"), 19) << "fourteen trowel passes, four windows, the door";
-
-    const auto scenes = run.of("scene");
-    ASSERT_EQ(scenes.size(), 2u);
-    EXPECT_EQ(scenes[1]["index"], 10);
-    EXPECT_EQ(scenes[1]["frame"],
-              run.trace[run.find("sound", "click", run.find("object", "next"))]["frame"]);
+    // Each press logged and "next" asking for stage 10: tests/stages/next_test.cpp.
 }
 
 TEST(Stage9, TheFinishedStageHasLaidStripsCoatsWindowsAndDoorInPlace) {
@@ -443,40 +437,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "wait 2.2\npress 0.09103 1.21\nmove 4 3\nwait 0.0166\nrelease\n",
                 0.09, 2.19}),
     [](const auto& info) { return std::string(info.param.what); });
-
-TEST(Stage9Window, FinishedStageDrawsTheCoatedHouseWithWindowsAndDoor) {
-    // Up to the press of "next", which would show stage 10.
-    const StageShot shot =
-        stage_screenshot(9, play_until("next") + "wait 0.5\n", "stage9-finished.png");
-    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
-    const auto& image = shot.image;
-    ASSERT_TRUE(image) << "no screenshot";
-    ASSERT_EQ(image->width, 600);
-    const auto px = [&](double x, double y) { return pixel_at_world(*image, x, y); };
-    const auto near = [](std::uint32_t p, int r, int g, int b) {
-        return std::abs(static_cast<int>(sdl::red_of(p)) - r) < 24 &&
-               std::abs(static_cast<int>(sdl::green_of(p)) - g) < 24 &&
-               std::abs(static_cast<int>(sdl::blue_of(p)) - b) < 24;
-    };
-    // Glass in every window pane, wood on the door.
-    const double windows[][2] = {{-3.5, -1.21}, {3.4, -1.21}, {-3.13, 1.11}, {2.93, 1.09}};
-    for (const auto& w : windows) {
-        SCOPED_TRACE(std::to_string(w[0]) + " " + std::to_string(w[1]));
-        EXPECT_TRUE(near(px(w[0] + 0.2, w[1] - 0.2), 0x9A, 0xD9, 0xF5));
-    }
-    EXPECT_TRUE(near(px(-0.03, -1.9), 0xD9, 0xA1, 0x5B)) << "the door's wood";
-    // The coat, not brick, covers the front wall between the openings.
-    int coat = 0, brick = 0;
-    for (double x = -2.8; x <= 2.6; x += 0.1)
-        for (double y = -2.2; y <= -0.3; y += 0.1) {
-            if (x > -0.9 && x < 0.65) continue; // the door
-            const auto p = px(x, y);
-            coat += near(p, 0xD7, 0xDA, 0xDF) || near(p, 0xCA, 0xCE, 0xD3);
-            brick += sdl::red_of(p) > 170 && sdl::green_of(p) < 130 && sdl::blue_of(p) < 110;
-        }
-    EXPECT_GT(coat, 500);
-    EXPECT_EQ(brick, 0);
-}
 
 } // namespace
 } // namespace lm::testing

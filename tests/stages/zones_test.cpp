@@ -143,7 +143,7 @@ const std::vector<StageRules>& every_stage() {
 
 // Where the part is taken: low in the middle of the view, outside every zone.
 constexpr Vec2 kGrab{0, -3.6f};
-constexpr float kStep = 0.01f; // just inside or outside an edge
+constexpr float kStep = 0.001f; // just inside or outside an edge
 
 // One stage in this process, as a run that comes through the title would have it.
 class StageInPlay {
@@ -183,6 +183,12 @@ class StageInPlay {
         engine().pointer_move(at);
         frame();
         const bool done = rule.coat ? coat_alpha(rule) > alpha : !part.get<game::DragFrame>();
+        // Not dropped, the part is exactly where the finger is: an edge probe is on the edge
+        // (else the probe fails as if it had dropped).
+        const Vec3 held = part.position();
+        if (!done && (held.x != at.x || held.y != at.y))
+            return ::testing::AssertionSuccess()
+                   << "held at (" << held.x << ", " << held.y << "), not under the finger";
         engine().pointer_up();
         frame();
         if (!done)
@@ -212,7 +218,7 @@ TEST(EveryZone, DroppedJustInsideEachEdgeAndNotOnItOrJustOutside) {
             const float mx = (r.min_x + r.max_x) / 2, my = (r.min_y + r.max_y) / 2;
             const Vec2 edges[] = {{r.min_x, my}, {r.max_x, my}, {mx, r.min_y}, {mx, r.max_y}};
             const Vec2 inwards[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-            // On an edge and just outside it: not dropped, so one taking after another.
+            // On an edge, on a corner and just outside: not dropped, so one taking after another.
             play.put_in_play(stage, r);
             for (int e = 0; e < 4; ++e)
                 for (const float by : {0.0f, -kStep}) {
@@ -220,6 +226,10 @@ TEST(EveryZone, DroppedJustInsideEachEdgeAndNotOnItOrJustOutside) {
                     SCOPED_TRACE(where(at.x, at.y));
                     EXPECT_FALSE(play.take_to(r, at));
                 }
+            for (const Vec2 corner : {Vec2{r.min_x, r.min_y}, Vec2{r.max_x, r.max_y}}) {
+                SCOPED_TRACE(where(corner.x, corner.y));
+                EXPECT_FALSE(play.take_to(r, corner));
+            }
             // Just inside: dropped, each from the rule freshly in play.
             for (int e = 0; e < 4; ++e) {
                 const Vec2 at{edges[e].x + inwards[e].x * kStep, edges[e].y + inwards[e].y * kStep};
