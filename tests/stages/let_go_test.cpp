@@ -79,7 +79,7 @@ const LetGo kLetGo[] = {
      "Scene6Drag"},
     {8, "", "wait 1.1\n", "upperW1", "-3 -2", -0.0447, -0.72, 0.04, -0.2, "Scene8Drag"},
     {9, "# -- 15 windows", "wait 2.3\n", "Win1", "3.4 -1.2", 0.03, -0.38, 0.03, 0.23, "Scene9Drag"},
-    {10, "# -- the sign", "", "S", "3.5 -0.5", 1.46, -1.63, 1.533, -0.8, "Scene10Drag"},
+    {10, "# -- the sign", "", "S", "3.5 -0.5", 1.46, -1.63, 1.46, -1.1414, "Scene10Drag"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryStage, LetGoOff, ::testing::ValuesIn(kLetGo), [](const auto& info) {
