@@ -172,6 +172,19 @@ test('on phones, a part let go off its place goes back, and is placed where it b
     assert.equal(bars[1], bars[0], `${what}: the page's colour beside the canvas`);
     await playScript(null, s, 'wait 1.2\npress 0.1223 0.8\nglide 3 2.6 0.4');
     assert.ok(near(await wall(), 3, 2.6), `${what}: the wall follows the finger`);
+    // A second finger comes and goes meanwhile: the first keeps the wall.
+    const at = (x, y) => s.page.evaluate(([x, y]) => LM.worldToClient(x, y), [x, y]);
+    const one = { ...(await at(3, 2.6)), id: 1 }, two = { ...(await at(-4, -2)), id: 2 };
+    const touches = (type, touchPoints) => s.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    await touches('touchStart', [one, two]);
+    await nextFrame(s.page);
+    await touches('touchMove', [one, { ...two, x: two.x + 30 }]);
+    await nextFrame(s.page);
+    await touches('touchEnd', [{ ...two, x: two.x + 30 }]); // the points that lift
+    await nextFrame(s.page);
+    assert.ok(near(await wall(), 3, 2.6), `${what}: a second finger neither takes nor drops the wall`);
+    await playScript(null, s, 'move 2.5 2.6\nwait 0.1');
+    assert.ok(near(await wall(), 2.5, 2.6), `${what}: the first finger still moves it`);
     await playScript(null, s, 'release\nwait 1');
     assert.ok(near(await wall(), 0.1223, 0.8), `${what}: let go in the sky, the wall goes back`);
     await playScript(null, s, 'press 0.1223 0.8\nglide 0 -1 0.4\nrelease\nwait 0.5');
@@ -200,6 +213,32 @@ test('on phones, a held arrow button steers the crane until the finger lifts', a
     assert.deepEqual(s.problems, []);
     await s.context.close();
   }
+});
+
+test('touches on the bars beside the picture press nothing', async () => {
+  // 915x412: a bar of about 150 CSS pixels on either side of the 3:2 picture. Stage 3's
+  // "Next" waits just off the view's right edge.
+  const s = await openPage('?scene=3&trace=1', { width: 915, height: 412 }, { scale: 2 });
+  await playScript(null, s, 'wait 2');
+  const box = await s.page.evaluate(() => {
+    const left = LM.worldToClient(-5.625, 3.75), right = LM.worldToClient(5.625, -3.75);
+    return { x0: left.x, y0: left.y, x1: right.x, y1: right.y, w: innerWidth, h: innerHeight };
+  });
+  assert.ok(box.x0 > 100 && box.w - box.x1 > 100, 'bars on both sides');
+  const from = (await trace(s.page)).length;
+  const points = [await s.page.evaluate(() => LM.worldToClient(7.2, 2.41))]; // on "Next"
+  for (const x of [2, box.x0 / 2, box.x0 - 2, box.x1 + 2, (box.x1 + box.w) / 2, box.w - 2])
+    for (const k of [0.1, 0.18, 0.3, 0.5, 0.7, 0.9]) points.push({ x, y: k * box.h });
+  for (const { x, y } of points) {
+    for (const type of ['touchStart', 'touchEnd'])
+      await s.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+    await nextFrame(s.page);
+  }
+  await playScript(null, s, 'wait 0.5');
+  const after = (await trace(s.page)).slice(from);
+  assert.deepEqual(after.filter((e) => e.type === 'scene' || (e.type === 'sound' && e.name === 'click') ||
+    (e.type === 'log' && e.text === 'yeshh')), [], 'nothing pressed');
+  await s.context.close();
 });
 
 test('in a browser tab the first touch asks for full screen, once, and leaving the game leaves it', async () => {

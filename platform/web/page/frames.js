@@ -3,7 +3,7 @@
 // passes, and no sound. It goes on where it was.
 import { canvas, fit, fitted } from './canvas.js';
 import { call, game } from './game.js';
-import { releaseAll } from './keys.js';
+import { inputLost } from './pointer.js';
 import * as sound from './sound.js';
 
 export const stats = {
@@ -64,7 +64,7 @@ function updatePause() {
   stats.paused = shouldPause;
   sound.pause(shouldPause);
   if (shouldPause) {
-    releaseAll();
+    inputLost();
     if (raf) cancelAnimationFrame(raf);
     raf = 0;
   } else {

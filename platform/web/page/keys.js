@@ -1,14 +1,8 @@
-// The arrow keys, which scenes may bind to their buttons. Held keys let go when the page loses
-// the keyboard or is paused, as their release would never come.
+// The arrow keys, which scenes may bind to their buttons.
 import { call, game } from './game.js';
+import { inputLost } from './pointer.js';
 
 const ARROWS = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3 };
-const held = new Set();
-
-export function releaseAll() {
-  for (const k of held) call('lm_web_key', k, 0);
-  held.clear();
-}
 
 // onKey runs on every key pressed (sound may start from one).
 export function listen(onKey) {
@@ -17,13 +11,11 @@ export function listen(onKey) {
     const k = ARROWS[e.key];
     if (k === undefined || !game.ready) return;
     e.preventDefault();
-    if (e.repeat || held.has(k)) return;
-    held.add(k);
-    call('lm_web_key', k, 1);
+    if (!e.repeat) call('lm_web_key', k, 1);
   });
   window.addEventListener('keyup', function (e) {
     const k = ARROWS[e.key];
-    if (k !== undefined && held.delete(k)) call('lm_web_key', k, 0);
+    if (k !== undefined) call('lm_web_key', k, 0);
   });
-  window.addEventListener('blur', releaseAll);
+  window.addEventListener('blur', inputLost);
 }

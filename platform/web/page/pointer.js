@@ -1,38 +1,43 @@
-// The one pointer: touch, pen and mouse are one, the first to go down until it lifts. Its
-// place goes to the game in canvas (device) pixels.
+// Every pointer (each finger, a pen, the mouse) goes to the game with its pointerId, in canvas
+// (device) pixels; which one it follows is the game's rule (the first press in its view, until
+// it lifts).
 import { canvas, toCanvas } from './canvas.js';
 import { call } from './game.js';
 
 const DOWN = 0, MOVE = 1, UP = 2;
-let pointerId = null;
+const down = new Set(); // pointers down now
 
 // Whether a finger (or the mouse button) is down now.
-export const held = () => pointerId !== null;
+export const held = () => down.size > 0;
+
+// The page lost the keyboard and the pointer (another window, hidden, turned to portrait):
+// their releases will not come, so the game lets go of what they held.
+export function inputLost() {
+  down.clear();
+  call('lm_web_input_lost');
+}
 
 function send(phase, e) {
   const p = toCanvas(e);
-  call('lm_web_pointer', phase, p[0], p[1]);
+  call('lm_web_pointer', phase, p[0], p[1], e.pointerId);
 }
 
-// onPress runs on every press, the game's or not (sound and full screen need one); onLift
-// when the one pointer lifts.
+// onPress runs on every press (sound and full screen need one); onLift on every lift.
 export function listen({ onPress, onLift }) {
   canvas.addEventListener('pointerdown', function (e) {
     e.preventDefault();
     onPress();
-    if (pointerId !== null) return;
-    pointerId = e.pointerId;
+    down.add(e.pointerId);
     try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable: fine */ }
     send(DOWN, e);
   });
   canvas.addEventListener('pointermove', function (e) {
-    if (e.pointerId !== pointerId) return;
+    if (!down.has(e.pointerId)) return; // a mouse passing over, no button down
     e.preventDefault();
     send(MOVE, e);
   });
   function lift(e) {
-    if (e.pointerId !== pointerId) return;
-    pointerId = null;
+    if (!down.delete(e.pointerId)) return;
     send(UP, e);
     onLift();
   }
