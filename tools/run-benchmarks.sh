@@ -2,7 +2,8 @@
 # Builds the benchmarks in Release (build-bench/) and runs them: the window in a real X server
 # (Xvfb: CPU with the X server and peak memory, title and a stage at rest, against a bare SDL
 # program; tools/xvfb-figures.sh), tween updates (ours against tweeny, one eased value and a
-# two-axis move), one engine frame of 1,000 objects, the window's painter, and the game itself
+# two-axis move), one engine frame of 1,000 objects, the window's painter, its kept pictures (a
+# load checked whole, a trim of a folder of 100,000 files), and the game itself
 # on SDL's dummy driver (window frames of every scripted scene against a bare SDL loop,
 # start-up against a bare SDL program, with the art kept from an earlier run and without, the
 # whole game headless against real time). Ends with two tables, Xvfb's and every other figure
@@ -19,7 +20,7 @@ trap 'rm -rf "$out"' EXIT
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLM_BUILD_BENCH=ON >/dev/null
 cmake --build "$build_dir" -j "${LM_JOBS:-6}" --target bench_tween bench_frame bench_paint bench_window \
-  bench_bare_full_surface little-mason
+  bench_bare_full_surface bench_store little-mason
 
 bench="$build_dir/bench"
 echo "== the window in a real X server (Xvfb)"
@@ -37,6 +38,9 @@ echo "== one engine frame (5 repetitions)"
 echo
 echo "== the window's painter, pixels a second (5 repetitions)"
 "$bench/bench_paint" --benchmark_color=false --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+echo
+echo "== the kept pictures: a load checked whole, a trim of a big folder (off the main thread)"
+"$bench/bench_store" --benchmark_color=false
 echo
 echo "== the game: window frames, start-up, headless"
 "$bench/bench_window" "$@" | tee "$out/window.txt" | grep -v '^row|'
