@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static std::uint32_t pixels[64 * 48];
     const lm::sdl::Frame frame{pixels, 64, 48, 64};
-    const lm::sdl::PixelBox clip = frame.bounds();
+    const lm::PixelBox clip = frame.bounds();
     const lm::sdl::Tint half{200, 255, 120, 128};
     lm::sdl::paint_at(frame, clip, *raster, -3, 5, {});
     lm::sdl::paint_at(frame, {10, 10, 30, 20}, *raster, 12, -2, half);
