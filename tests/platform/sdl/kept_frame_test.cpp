@@ -60,9 +60,12 @@ TEST_P(KeptFrame, EqualsTheFramePaintedWholeAllThroughThePlay) {
     app::Options options;
     options.scene = played.scene;
     options.script_file = played.script;
-    // Letterboxed, so the bars are kept too; small enough to play every stage in seconds.
-    options.width = 1000;
-    options.height = 720;
+    // Letterboxed, so the bars are kept too, and as small as still shows a kept frame's
+    // faults: an old place, a gone item, a new order or a changed tint or turn not painted
+    // again, a footprint a pixel short, a backdrop kept over a changed item or left unpainted
+    // (each planted once and caught at this size; at 1000 x 720 this took 28 times as long).
+    options.width = 160;
+    options.height = 115;
     app::Session session(options, LM_ASSET_DIR);
     ASSERT_EQ(session.open(), 0);
 
