@@ -63,8 +63,12 @@ void Compositor::paint_boxes(const Frame& target, const std::vector<PixelBox>& b
             if (!band.empty()) bands.push_back(band);
         }
     }
-    cache_.pool().run(bands.size(),
-                      [&](std::size_t i) { paint_layers(target, bands[i], from, to); });
+    // A helper is woken for each share of the work big enough to pay for its waking: two
+    // threads for a busy title, all of them for a whole big window.
+    constexpr long long kShare = 256 * 1024;
+    cache_.pool().run(
+        bands.size(), [&](std::size_t i) { paint_layers(target, bands[i], from, to); }, {},
+        static_cast<std::size_t>(area / kShare));
 }
 
 void Compositor::update_backdrop(const FrameChanges::Result& changes) {

@@ -1,12 +1,16 @@
 #include "platform/sdl/worker_pool.h"
 
+#include <algorithm>
+
 namespace lm::sdl {
 
 WorkerPool::WorkerPool(unsigned helpers) {
 #ifndef __EMSCRIPTEN__
-    threads_.reserve(helpers);
-    for (unsigned i = 0; i < helpers; ++i)
-        threads_.emplace_back([this] { serve(); });
+    helpers_.reserve(helpers);
+    for (unsigned i = 0; i < helpers; ++i) {
+        auto& h = helpers_.emplace_back(std::make_unique<Helper>());
+        h->thread = std::thread([this, p = h.get()] { serve(*p); });
+    }
 #else
     (void)helpers; // a plain web build has no threads
 #endif
@@ -17,9 +21,10 @@ WorkerPool::~WorkerPool() {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
     }
-    wake_.notify_all();
-    for (std::thread& t : threads_)
-        t.join();
+    for (auto& h : helpers_) {
+        h->go.release();
+        h->thread.join();
+    }
 }
 
 void WorkerPool::drain() {
@@ -34,14 +39,12 @@ void WorkerPool::drain() {
     }
 }
 
-void WorkerPool::serve() {
-    std::uint64_t seen = 0;
+void WorkerPool::serve(Helper& helper) {
     for (;;) {
+        helper.go.acquire();
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+            std::lock_guard<std::mutex> lock(mutex_);
             if (stop_) return;
-            seen = round_;
         }
         drain();
         std::lock_guard<std::mutex> lock(mutex_);
@@ -50,8 +53,9 @@ void WorkerPool::serve() {
 }
 
 void WorkerPool::run(std::size_t n, const std::function<void(std::size_t)>& task,
-                     const std::function<void()>& meanwhile) {
-    if (threads_.empty() || n < 2) {
+                     const std::function<void()>& meanwhile, std::size_t most_helpers) {
+    const std::size_t helpers = n < 2 ? 0 : std::min({helpers_.size(), n - 1, most_helpers});
+    if (helpers == 0) {
         if (meanwhile) meanwhile();
         for (std::size_t i = 0; i < n; ++i)
             task(i);
@@ -62,10 +66,10 @@ void WorkerPool::run(std::size_t n, const std::function<void(std::size_t)>& task
         task_ = &task;
         count_ = n;
         next_ = 0;
-        busy_ = threads_.size();
-        ++round_;
+        busy_ = helpers;
     }
-    wake_.notify_all();
+    for (std::size_t i = 0; i < helpers; ++i)
+        helpers_[i]->go.release();
     if (meanwhile) meanwhile();
     drain();
     std::unique_lock<std::mutex> lock(mutex_);

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -20,25 +22,34 @@ class WorkerPool {
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Calls task(i) for every i in [0, n), on the helpers and on this thread, and returns once
-    // all are done. `meanwhile` runs first on this thread while the helpers start.
+    // Calls task(i) for every i in [0, n), on this thread and at most `most_helpers` helpers
+    // (never more than there are other tasks), and returns once all are done. `meanwhile` runs
+    // first on this thread while the helpers start. Each helper woken costs a few
+    // microseconds of CPU, which a small task does not pay back.
     void run(std::size_t n, const std::function<void(std::size_t)>& task,
-             const std::function<void()>& meanwhile = {});
+             const std::function<void()>& meanwhile = {}, std::size_t most_helpers = SIZE_MAX);
 
-    std::size_t helpers() const { return threads_.size(); }
+    std::size_t helpers() const { return helpers_.size(); }
 
   private:
-    void serve();
+    // Each helper is woken by name, so that a round wakes only those it wants: a shared
+    // condition variable woken one at a time lost a wake-up here now and then, and the round
+    // waited for ever.
+    struct Helper {
+        std::binary_semaphore go{0};
+        std::thread thread;
+    };
+
+    void serve(Helper& helper);
     void drain();
 
-    std::vector<std::thread> threads_;
+    std::vector<std::unique_ptr<Helper>> helpers_;
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
+    std::condition_variable done_;
     const std::function<void(std::size_t)>* task_ = nullptr;
     std::size_t count_ = 0;
     std::size_t next_ = 0; // under mutex_
-    std::size_t busy_ = 0;
-    std::uint64_t round_ = 0;
+    std::size_t busy_ = 0; // helpers woken this round and not done yet
     bool stop_ = false;
 };
 
