@@ -37,6 +37,7 @@ std::string usage() {
            "  --assets DIR       the content folder\n"
            "  --screenshot FILE  write a PNG of the last frame when the run ends (window)\n"
            "  --size WxH         window size in pixels (default 1200x800)\n"
+           "  --fullscreen       start full screen (F11 or Alt+Enter toggles it)\n"
            "  --set KEY=VALUE    a setting: BannerID, RewardedVideoId, PackageName,\n"
            "                     InterstitialIds (a,b,c) or StorePage (again for more)\n"
            "  --prefs FILE       read the stored preferences from FILE\n"
@@ -106,6 +107,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         } else if (a == "--prefs") {
             if (!value(v)) return std::nullopt;
             o.prefs_file = v;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
         } else if (a == "--fast") {
             o.fast = true;
         } else if (a == "--contact-sheet") {
@@ -127,6 +130,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 return error = "--size takes WIDTHxHEIGHT", std::nullopt;
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.size_given = true;
         } else {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;

@@ -26,6 +26,8 @@ struct Options {
     std::optional<std::string> assets;
     std::optional<std::string> screenshot; // PNG of the last frame, when the run ends
     int width = 1200, height = 800;
+    bool size_given = false;               // --size: that size, even where the screen is smaller
+    bool fullscreen = false;               // the window starts full screen
     std::optional<std::string> prefs_file; // stored preferences instead of the user's own
     std::vector<std::string> settings;     // --set key=value, in order
     bool fast = false; // a scripted window run goes as fast as it can, not in real time

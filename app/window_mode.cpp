@@ -131,8 +131,13 @@ class SoundOut final : public EngineObserver {
 
 class Screen {
   public:
-    Screen(sdl::Window& window, sdl::Mixer& mixer, Overlays& overlays)
-        : window_(window), mixer_(mixer), overlays_(overlays) {}
+    Screen(sdl::Window& window, sdl::Mixer& mixer, Overlays& overlays, bool fullscreen)
+        : window_(window), mixer_(mixer), overlays_(overlays),
+          player_chose_fullscreen_(fullscreen) {}
+
+    // Full screen is the player's to choose (F11, Alt+Enter, --fullscreen); once chosen, the
+    // title's asking for a window again does not undo it.
+    bool player_chose_fullscreen() const { return player_chose_fullscreen_; }
 
     // Feeds the window's input into the engine; false once the window was closed. A press on
     // a shown ad goes to the ad, and so does the rest of that touch, never to the game.
@@ -145,6 +150,10 @@ class Screen {
         }
         const sdl::InputFrame in = window_.poll();
         if (in.quit) return false;
+        if (in.fullscreen_toggled) {
+            window_.set_fullscreen(!window_.fullscreen());
+            player_chose_fullscreen_ = true;
+        }
         const Camera& c = engine.camera();
         engine.set_screen_size(
             screen_size(window_.pixel_width(), window_.pixel_height(), c.aspect));
@@ -185,6 +194,7 @@ class Screen {
     sdl::Mixer& mixer_;
     Overlays& overlays_;
     RenderList list_;
+    bool player_chose_fullscreen_;
     bool screenshot_wanted_ = false;
     bool first_frame_ = true;
     int shots_ = 0;
@@ -202,6 +212,8 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
     wo.height = options.height;
     wo.asset_dir = asset_dir;
     wo.art_store = sdl::RasterStore::default_folder();
+    wo.fullscreen = options.fullscreen;
+    wo.fit_screen = !options.size_given;
     if (!window.open(wo, error)) {
         std::fprintf(stderr, "little-mason: cannot open a window: %s\n", error.c_str());
         return 1;
@@ -212,10 +224,12 @@ int run_window_mode(const Options& options, const std::string& asset_dir) {
     Engine& engine = session.engine();
     // A web page outside the game opens only once a grown-up has passed the check.
     Overlays overlays(engine, session.ads());
-    Screen screen(window, mixer, overlays);
+    Screen screen(window, mixer, overlays, options.fullscreen);
 
     engine.platform().quit = [] {};
-    engine.platform().set_fullscreen = [&window](bool on) { window.set_fullscreen(on); };
+    engine.platform().set_fullscreen = [&window, &screen](bool on) {
+        if (!screen.player_chose_fullscreen()) window.set_fullscreen(on);
+    };
     // The desktop window keeps its own shape: no orientation to force.
     engine.load_scene(session.first_scene());
 

@@ -7,12 +7,13 @@ namespace lm::sdl {
 
 namespace {
 
-enum class KeyAction { Back, Screenshot };
+enum class KeyAction { Back, Screenshot, FullScreen };
 
 struct KeyBinding {
     SDL_Scancode scancode;
     KeyAction action;
     bool on_release; // back acts on release, so the key that closes a screen can't re-open it
+    Uint16 with = KMOD_NONE; // a modifier that must be held as well (either side)
 };
 
 constexpr std::array kKeys{
@@ -20,6 +21,9 @@ constexpr std::array kKeys{
     KeyBinding{SDL_SCANCODE_AC_BACK, KeyAction::Back, true}, // Android's back key
     KeyBinding{SDL_SCANCODE_F12, KeyAction::Screenshot, false},
     KeyBinding{SDL_SCANCODE_P, KeyAction::Screenshot, false},
+    KeyBinding{SDL_SCANCODE_F11, KeyAction::FullScreen, false},
+    KeyBinding{SDL_SCANCODE_RETURN, KeyAction::FullScreen, false, KMOD_ALT},
+    KeyBinding{SDL_SCANCODE_KP_ENTER, KeyAction::FullScreen, false, KMOD_ALT},
 };
 
 // Keys the game knows by name: a scene binds them to touch buttons.
@@ -65,8 +69,10 @@ void InputTranslator::key(const SDL_KeyboardEvent& key, InputFrame& frame) const
         if (k.scancode == key.keysym.scancode) frame.keys.push_back({!released, k.name});
     for (const KeyBinding& b : kKeys) {
         if (b.scancode != key.keysym.scancode || b.on_release != released) continue;
+        if (b.with != KMOD_NONE && (key.keysym.mod & b.with) == 0) continue;
         if (b.action == KeyAction::Back) frame.back_released = true;
         if (b.action == KeyAction::Screenshot) frame.screenshot_requested = true;
+        if (b.action == KeyAction::FullScreen) frame.fullscreen_toggled = true;
     }
 }
 

@@ -34,6 +34,7 @@ struct InputFrame {
     bool focus_lost = false; // held keys and pointers will not report their release
     bool quit = false;
     bool screenshot_requested = false;
+    bool fullscreen_toggled = false; // F11 or Alt+Enter
 };
 
 // Mouse positions come in window coordinates, touches as 0..1 of the window, and the view in

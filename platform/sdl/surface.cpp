@@ -1,6 +1,8 @@
 #include "platform/sdl/surface.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "platform/sdl/present_path.h"
@@ -32,6 +34,21 @@ bool paints_directly(const SDL_Surface* s) {
            f->Bmask == 0x000000FFu && s->pitch % 4 == 0;
 }
 
+// The window's size made to fit the screen's room for windows, with some to spare for its
+// frame: 1200x800 runs off a 1366x768 laptop's screen once the desktop's panel is there. The
+// dummy and offscreen drivers have no screen to fit (their display is made up).
+void fit_screen(int& w, int& h) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if (name == "dummy" || name == "offscreen") return;
+    SDL_Rect room;
+    if (SDL_GetDisplayUsableBounds(0, &room) != 0 || room.w <= 0 || room.h <= 0) return;
+    constexpr double kSpare = 0.9;
+    const double scale = std::min({1.0, kSpare * room.w / w, kSpare * room.h / h});
+    w = std::max(1, static_cast<int>(std::lround(w * scale)));
+    h = std::max(1, static_cast<int>(std::lround(h * scale)));
+}
+
 } // namespace
 
 Surface::~Surface() { close(); }
@@ -47,10 +64,12 @@ bool Surface::open(const WindowOptions& options, std::string& error) {
         return false;
     }
     choose_present_path(SDL_GetCurrentVideoDriver());
-    window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(1, options.width), std::max(1, options.height),
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int w = std::max(1, options.width), h = std::max(1, options.height);
+    if (options.fit_screen) fit_screen(w, h);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         error = std::string("SDL window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -61,6 +80,7 @@ bool Surface::open(const WindowOptions& options, std::string& error) {
 
 void Surface::close() {
     surface_ = nullptr;
+    surface_pixels_ = nullptr;
     frame_ = {};
     own_pixels_.clear();
     shown_.clear();
@@ -132,7 +152,12 @@ bool Surface::fullscreen() const {
 std::optional<PaintTarget> Surface::take_frame() {
     SDL_Surface* s = window_ ? SDL_GetWindowSurface(window_) : nullptr;
     if (!s) return std::nullopt;
-    if (s != surface_ || s->w != frame_.width || s->h != frame_.height) {
+    // SDL makes a new surface after a resize, often at the old one's address and, once the
+    // window manager is done, of the size we painted last: its pixels tell (without them a
+    // full-screen toggle painted into the freed ones).
+    if (s != surface_ || s->pixels != surface_pixels_ || s->w != frame_.width ||
+        s->h != frame_.height) {
+        surface_pixels_ = s->pixels;
         surface_ = s;
         kept_ = false;
         if (paints_directly(s)) {

@@ -26,7 +26,7 @@ class Surface {
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    // A resizable window (not full screen) of the options' size and title.
+    // A resizable window of the options' size and title, or full screen as they say.
     bool open(const WindowOptions& options, std::string& error);
     void close();
     bool is_open() const { return window_ != nullptr; }
@@ -61,6 +61,7 @@ class Surface {
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // the window's pixels, as SDL last gave them
+    void* surface_pixels_ = nullptr; // its pixels then
     Frame frame_;
     std::vector<std::uint32_t> own_pixels_; // when SDL's pixels are of another format
     bool kept_ = false;                     // the frame holds the last frame painted

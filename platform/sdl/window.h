@@ -19,6 +19,10 @@ struct WindowOptions {
     std::string art_store;
     // Paint again only what changed since the last frame; false paints every frame whole.
     bool keep_frame = true;
+    // Opens full screen on its display (at the display's pixels), not as a window.
+    bool fullscreen = false;
+    // A window bigger than the screen's room for windows is made smaller, keeping its shape.
+    bool fit_screen = false;
 };
 
 class Window {
@@ -28,8 +32,8 @@ class Window {
     Window(Window&&) noexcept;
     Window& operator=(Window&&) noexcept;
 
-    // A resizable window (not full screen) whose pixels we paint ourselves (paint.h): no
-    // renderer, no GPU needed.
+    // A resizable window (or full screen, as the options say) whose pixels we paint ourselves
+    // (paint.h): no renderer, no GPU needed.
     bool open(const WindowOptions& options, std::string& error);
     bool is_open() const;
 

@@ -1,16 +1,27 @@
 // The window in a real X server, as people run it: it presents through X11's own framebuffer
 // and loads no GL (Mesa's software GL cost ten times the CPU and three times the memory), unless
-// the player asks for GL.
+// the player asks for GL. Under a window manager, with real key presses: F11 and Alt+Enter
+// toggle full screen, drawn at the screen's own pixels with the picture's 3:2 kept between
+// bars, and a window that would not fit the screen is made smaller.
+#include "engine/render/view.h"
+#include "platform/sdl/png_file.h"
 #include "tests/support/run_game.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace lm::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(WindowInX, PresentsWithoutGlUnlessThePlayerAsksForIt) {
     Xvfb x;
@@ -31,6 +42,153 @@ TEST(WindowInX, PresentsWithoutGlUnlessThePlayerAsksForIt) {
         ASSERT_NE(run.output.find("libX11.so"), std::string::npos) << "not run on X11";
         EXPECT_EQ(run.output.find("libGLX") != std::string::npos, c.gl) << which;
     }
+}
+
+// The window program playing stage 4 in a folder of its own (where F12 saves its pictures),
+// until it is told to end.
+class GameInX {
+  public:
+    explicit GameInX(const std::vector<std::string>& args)
+        : dir_(fs::temp_directory_path() / ("game-in-x-" + std::to_string(::getpid()))) {
+        fs::create_directories(dir_);
+        std::vector<std::string> argv_s = {LM_WINDOW_EXE, "--scene", "4"};
+        argv_s.insert(argv_s.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : argv_s)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+        posix_spawn_file_actions_addopen(&actions, 1, "out.txt", O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~GameInX() {
+        stop();
+        fs::remove_all(dir_);
+    }
+
+    bool shown() const {
+        return pid_ != 0 && std::system("timeout 30 xdotool search --sync --name '^Little Mason$' "
+                                        ">/dev/null") == 0;
+    }
+
+    // Presses the keys (xdotool's names) as a player would, lets the window settle, then
+    // presses F12 and reads the picture the game saves.
+    std::optional<sdl::Image> after(const std::string& keys) {
+        if (!keys.empty() && std::system(("xdotool key " + keys).c_str()) != 0) return {};
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (std::system("xdotool key F12") != 0) return {};
+        const fs::path shot = dir_ / ("little-mason-" + std::to_string(++shots_) + ".png");
+        for (int i = 0; i < 100; ++i) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return pid_ = 0, std::nullopt;
+            if (auto image = sdl::read_png(shot.string())) return image; // read once written
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return {};
+    }
+
+    // Ends it as a desktop's logout would; its exit status (128 + signal when it died).
+    int stop() {
+        if (pid_ == 0) return status_;
+        ::kill(pid_, SIGTERM);
+        int st = 0;
+        ::waitpid(pid_, &st, 0);
+        pid_ = 0;
+        return status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    }
+
+    std::string output() const { return read_text((dir_ / "out.txt").string()); }
+
+  private:
+    fs::path dir_;
+    pid_t pid_ = 0;
+    int status_ = -1;
+    int shots_ = 0;
+};
+
+// The picture fills the view's rectangle; the bars around it are one colour.
+::testing::AssertionResult letterboxed(const sdl::Image& shot) {
+    const ViewRect view = letterbox(shot.width, shot.height, 1.5f);
+    if (view.x == 0 && view.y == 0) return ::testing::AssertionSuccess(); // no bars
+    const std::uint32_t bar = shot.at(0, 0);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const bool on_bar =
+                x < view.x || x >= view.x + view.w || y < view.y || y >= view.y + view.h;
+            if (on_bar && shot.at(x, y) != bar)
+                return ::testing::AssertionFailure() << "the bar at " << x << "," << y;
+        }
+    // The sky's top row meets the bar, in a colour of its own.
+    if (shot.at(view.x + view.w / 2, view.y) == bar)
+        return ::testing::AssertionFailure() << "no picture where the view begins";
+    return ::testing::AssertionSuccess();
+}
+
+// A screen and a window manager, as on a desktop; false (the test skipped) where the machine
+// has not the programs for it.
+bool desktop(Xvfb& x) {
+    return x.running() && x.start_window_manager() &&
+           std::system("command -v xdotool >/dev/null") == 0;
+}
+
+// On a common laptop's screen, a window asked for taller than the screen: the window manager
+// squeezes it, and SDL makes surface after surface of the same size (which the window once
+// took for the one before, freed by then, and crashed painting into).
+TEST(WindowInX, F11AndAltEnterToggleFullScreenAtTheScreensOwnPixels) {
+    Xvfb x("1366x768x24");
+    if (!desktop(x)) GTEST_SKIP() << "no Xvfb, openbox or xdotool here";
+    GameInX game({"--size", "1200x800"});
+    ASSERT_TRUE(game.shown()) << game.output();
+    const auto window = game.after("");
+    ASSERT_TRUE(window) << game.output();
+
+    const struct {
+        const char* keys;
+        bool fullscreen;
+    } steps[] = {{"F11", true}, {"F11", false}, {"alt+Return", true}, {"alt+Return", false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.keys);
+        const auto shot = game.after(step.keys);
+        ASSERT_TRUE(shot) << game.output();
+        if (step.fullscreen) {
+            EXPECT_EQ(shot->width, 1366);
+            EXPECT_EQ(shot->height, 768);
+        } else {
+            EXPECT_EQ(shot->width, window->width);
+            EXPECT_EQ(shot->height, window->height);
+        }
+        EXPECT_TRUE(letterboxed(*shot));
+    }
+    EXPECT_EQ(game.stop(), 0) << game.output();
+}
+
+TEST(WindowInX, AWindowThatWouldNotFitTheScreenIsMadeSmaller) {
+    Xvfb x("1366x768x24");
+    if (!desktop(x)) GTEST_SKIP() << "no Xvfb, openbox or xdotool here";
+    GameInX game({});
+    ASSERT_TRUE(game.shown()) << game.output();
+    const auto window = game.after("");
+    ASSERT_TRUE(window) << game.output();
+    EXPECT_LT(window->height, 768); // 1200x800 would run off it
+    EXPECT_NEAR(static_cast<double>(window->width) / window->height, 1.5, 0.01);
+    EXPECT_EQ(game.stop(), 0) << game.output();
+}
+
+TEST(WindowInX, StartsFullScreenWhenAsked) {
+    Xvfb x("1024x768x24"); // 4:3: bars above and below
+    if (!desktop(x)) GTEST_SKIP() << "no Xvfb, openbox or xdotool here";
+    GameInX game({"--fullscreen"});
+    ASSERT_TRUE(game.shown()) << game.output();
+    const auto shot = game.after("");
+    ASSERT_TRUE(shot) << game.output();
+    EXPECT_EQ(shot->width, 1024);
+    EXPECT_EQ(shot->height, 768);
+    EXPECT_TRUE(letterboxed(*shot));
+    EXPECT_EQ(game.stop(), 0) << game.output();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // An X server of the test's own, Xvfb on a random free display, for tests of the window where
 // people run it. While it lives, what this process starts opens its windows there (DISPLAY,
-// SDL_VIDEODRIVER=x11). running() is false where the machine has no Xvfb.
+// SDL_VIDEODRIVER=x11). running() is false where the machine has no Xvfb. Its commands
+// (xdotool, xprop) reach it through DISPLAY too.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -38,6 +39,10 @@ class Xvfb {
         setenv("SDL_VIDEODRIVER", "x11", 1);
     }
     ~Xvfb() {
+        if (wm_pid_ != 0) {
+            ::kill(wm_pid_, SIGTERM);
+            ::waitpid(wm_pid_, nullptr, 0);
+        }
         if (pid_ == 0) return;
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
@@ -49,6 +54,30 @@ class Xvfb {
 
     bool running() const { return pid_ != 0; }
     const std::string& display() const { return display_; }
+
+    // Starts a window manager (openbox) on the display, as a desktop has one: full screen and
+    // window placement are its to do. False where there is none to start.
+    bool start_window_manager() {
+        if (!running()) return false;
+        std::string name = "openbox";
+        char* argv[] = {name.data(), nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&quiet, 1, 2);
+        const int failed = posix_spawnp(&wm_pid_, "openbox", &quiet, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (failed) return wm_pid_ = 0, false;
+        // Up once it has named itself on the root window.
+        for (int i = 0; i < 200; ++i) {
+            if (::waitpid(wm_pid_, nullptr, WNOHANG) == wm_pid_) return wm_pid_ = 0, false;
+            if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | "
+                            "grep -q 'window id'") == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
 
   private:
     static std::string socket_of(int n) { return "/tmp/.X11-unix/X" + std::to_string(n); }
@@ -90,7 +119,7 @@ class Xvfb {
         ::waitpid(pid, nullptr, 0);
     }
 
-    pid_t pid_ = 0;
+    pid_t pid_ = 0, wm_pid_ = 0;
     int number_ = 0;
     std::string display_, old_display_, old_driver_;
 };

@@ -101,27 +101,39 @@ struct KeyCase {
     SDL_Scancode code;
     Uint32 type;
     Uint8 repeat;
-    bool back, screenshot;
+    Uint16 mod;
+    bool back, screenshot, fullscreen;
 };
 
 TEST_F(Input, KeyTable) {
     const KeyCase cases[] = {
-        {SDL_SCANCODE_ESCAPE, SDL_KEYDOWN, 0, false, false}, // back waits for the release
-        {SDL_SCANCODE_ESCAPE, SDL_KEYUP, 0, true, false},
-        {SDL_SCANCODE_AC_BACK, SDL_KEYDOWN, 0, false, false},
-        {SDL_SCANCODE_AC_BACK, SDL_KEYUP, 0, true, false},
-        {SDL_SCANCODE_F12, SDL_KEYDOWN, 0, false, true},
-        {SDL_SCANCODE_F12, SDL_KEYDOWN, 1, false, false}, // held down: one shot only
-        {SDL_SCANCODE_P, SDL_KEYDOWN, 0, false, true},
-        {SDL_SCANCODE_P, SDL_KEYUP, 0, false, false},
-        {SDL_SCANCODE_SPACE, SDL_KEYUP, 0, false, false},
+        {SDL_SCANCODE_ESCAPE, SDL_KEYDOWN, 0, 0, false, false, false}, // back waits for release
+        {SDL_SCANCODE_ESCAPE, SDL_KEYUP, 0, 0, true, false, false},
+        {SDL_SCANCODE_AC_BACK, SDL_KEYDOWN, 0, 0, false, false, false},
+        {SDL_SCANCODE_AC_BACK, SDL_KEYUP, 0, 0, true, false, false},
+        {SDL_SCANCODE_F12, SDL_KEYDOWN, 0, 0, false, true, false},
+        {SDL_SCANCODE_F12, SDL_KEYDOWN, 1, 0, false, false, false}, // held down: one shot only
+        {SDL_SCANCODE_P, SDL_KEYDOWN, 0, 0, false, true, false},
+        {SDL_SCANCODE_P, SDL_KEYUP, 0, 0, false, false, false},
+        {SDL_SCANCODE_SPACE, SDL_KEYUP, 0, 0, false, false, false},
+        {SDL_SCANCODE_F11, SDL_KEYDOWN, 0, 0, false, false, true},
+        {SDL_SCANCODE_F11, SDL_KEYDOWN, 1, 0, false, false, false}, // held: toggles once
+        {SDL_SCANCODE_F11, SDL_KEYUP, 0, 0, false, false, false},
+        {SDL_SCANCODE_RETURN, SDL_KEYDOWN, 0, KMOD_LALT, false, false, true},
+        {SDL_SCANCODE_RETURN, SDL_KEYDOWN, 0, KMOD_RALT | KMOD_NUM, false, false, true},
+        {SDL_SCANCODE_KP_ENTER, SDL_KEYDOWN, 0, KMOD_LALT, false, false, true},
+        {SDL_SCANCODE_RETURN, SDL_KEYDOWN, 0, 0, false, false, false},
+        {SDL_SCANCODE_RETURN, SDL_KEYDOWN, 0, KMOD_LCTRL, false, false, false},
+        {SDL_SCANCODE_RETURN, SDL_KEYUP, 0, KMOD_LALT, false, false, false},
     };
     for (const KeyCase& c : cases) {
-        const InputFrame f = feed({key(c.type, c.code, c.repeat)});
-        SCOPED_TRACE(::testing::Message() << SDL_GetScancodeName(c.code) << " "
-                                          << (c.type == SDL_KEYUP ? "up" : "down"));
+        const InputFrame f = feed({key(c.type, c.code, c.repeat, c.mod)});
+        SCOPED_TRACE(::testing::Message()
+                     << SDL_GetScancodeName(c.code) << " " << (c.type == SDL_KEYUP ? "up" : "down")
+                     << " mod " << c.mod);
         EXPECT_EQ(f.back_released, c.back);
         EXPECT_EQ(f.screenshot_requested, c.screenshot);
+        EXPECT_EQ(f.fullscreen_toggled, c.fullscreen);
         EXPECT_FALSE(f.quit);
     }
 }

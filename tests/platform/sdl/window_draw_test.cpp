@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/render/view.h"
 #include "platform/sdl/png_file.h"
 #include "platform/sdl/window.h"
 
@@ -496,6 +497,34 @@ TEST_F(WindowDraw, LeavesFullScreenWhenAsked) {
     window_.set_fullscreen(false);
     window_.poll();
     EXPECT_FALSE(window_.fullscreen());
+}
+
+// Full screen on the display: the frame is the display's own size, the picture its largest
+// 3:2 rectangle between bars, the art drawn anew for it (its edges where the new pixels per
+// unit put them, not stretched from the window's). (Back in a window: the X server test.)
+TEST_F(WindowDraw, FullScreenDrawsAtTheDisplaysPixelsBetweenBars) {
+    const RenderList list = scene({quadrants(0, 0, 2, 2)});
+    frame(list);
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
+    window_.set_fullscreen(true);
+    window_.poll();
+    const Image full = frame(list);
+    ASSERT_EQ(full.width, mode.w);
+    ASSERT_EQ(full.height, mode.h);
+    const ViewRect v = letterbox(mode.w, mode.h, 1.5f);
+    ASSERT_TRUE(v.x > 0 || v.y > 0) << "the display is 3:2: no bars to see";
+    const std::uint32_t bar = full.at(0, 0);
+    EXPECT_EQ(full.at(mode.w - 1, mode.h - 1), bar);
+    EXPECT_NE(full.at(v.x + v.w / 2, v.y), bar) << "the sky begins where the view does";
+    const float ppu = static_cast<float>(v.h) / 7.5f;
+    const float cx = static_cast<float>(v.x) + static_cast<float>(v.w) / 2;
+    const float cy = static_cast<float>(v.y) + static_cast<float>(v.h) / 2;
+    EXPECT_TRUE(colour_at(full, cx - ppu + 1.5f, cy - 0.5f * ppu, kRed));
+    EXPECT_FALSE(colour_at(full, cx - ppu - 1.5f, cy - 0.5f * ppu, kRed, 60)) << "left edge";
+    EXPECT_TRUE(colour_at(full, cx + ppu - 1.5f, cy + ppu - 1.5f, kYellow));
+    EXPECT_FALSE(colour_at(full, cx + ppu + 1.5f, cy + ppu + 1.5f, kYellow, 60))
+        << "bottom right corner";
 }
 
 TEST(WindowLife, ClosedOrNeverOpenedWindowIsHarmless) {
