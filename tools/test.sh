@@ -30,6 +30,14 @@ if [[ -f cmake/sanitizers.cmake ]] && grep -q LM_TSAN cmake/sanitizers.cmake; th
       TSAN_OPTIONS="halt_on_error=1" "build-tsan/tests/$t" --gtest_brief=1
     done
   fi
+  # The window's worker threads alone: the rest of the window's tests reach librsvg and glib,
+  # which are not built for ThreadSanitizer.
+  if [[ -d tests/platform/sdl ]]; then
+    echo "== ThreadSanitizer: the window's worker threads"
+    cmake --build build-tsan -j "$jobs" --target test_platform_sdl
+    TSAN_OPTIONS="halt_on_error=1" build-tsan/tests/test_platform_sdl --gtest_brief=1 \
+      --gtest_filter='WorkerPool.*'
+  fi
 fi
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer: the test suite"
