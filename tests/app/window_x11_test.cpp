@@ -24,8 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(WindowInX, PresentsWithoutGlUnlessThePlayerAsksForIt) {
+    if (!Xvfb::has("Xvfb") || !Xvfb::has("xprop")) GTEST_SKIP() << "no Xvfb or xprop here";
     Xvfb x;
-    if (!x.running()) GTEST_SKIP() << "no Xvfb here";
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
     const struct {
         const char* environment; // SDL_FRAMEBUFFER_ACCELERATION, or null for the game's default
         bool gl;
@@ -137,19 +138,25 @@ class GameInX {
     return ::testing::AssertionSuccess();
 }
 
-// A screen and a window manager, as on a desktop; false (the test skipped) where the machine
-// has not the programs for it.
-bool desktop(Xvfb& x) {
-    return x.running() && x.start_window_manager() &&
-           std::system("command -v xdotool >/dev/null") == 0;
+// The programs a desktop of our own needs: without them the test is skipped.
+bool have_desktop_programs() {
+    return Xvfb::has("Xvfb") && Xvfb::has("openbox") && Xvfb::has("xdotool") && Xvfb::has("xprop");
+}
+
+// A screen and a window manager, as on a desktop.
+::testing::AssertionResult desktop(Xvfb& x) {
+    if (!x.running()) return ::testing::AssertionFailure() << "Xvfb did not start";
+    if (!x.start_window_manager()) return ::testing::AssertionFailure() << "openbox did not start";
+    return ::testing::AssertionSuccess();
 }
 
 // On a common laptop's screen, a window asked for taller than the screen: the window manager
 // squeezes it, and SDL makes surface after surface of the same size (which the window once
 // took for the one before, freed by then, and crashed painting into).
 TEST(WindowInX, F11AndAltEnterToggleFullScreenAtTheScreensOwnPixels) {
+    if (!have_desktop_programs()) GTEST_SKIP() << "no Xvfb, openbox, xdotool or xprop here";
     Xvfb x("1366x768x24");
-    if (!desktop(x)) GTEST_SKIP() << "no Xvfb, openbox or xdotool here";
+    ASSERT_TRUE(desktop(x));
     GameInX game({"--size", "1200x800"});
     ASSERT_TRUE(game.shown()) << game.output();
     const auto window = game.after("");
@@ -176,8 +183,9 @@ TEST(WindowInX, F11AndAltEnterToggleFullScreenAtTheScreensOwnPixels) {
 }
 
 TEST(WindowInX, AWindowThatWouldNotFitTheScreenIsMadeSmaller) {
+    if (!have_desktop_programs()) GTEST_SKIP() << "no Xvfb, openbox, xdotool or xprop here";
     Xvfb x("1366x768x24");
-    if (!desktop(x)) GTEST_SKIP() << "no Xvfb, openbox or xdotool here";
+    ASSERT_TRUE(desktop(x));
     GameInX game({});
     ASSERT_TRUE(game.shown()) << game.output();
     const auto window = game.after("");
@@ -188,8 +196,9 @@ TEST(WindowInX, AWindowThatWouldNotFitTheScreenIsMadeSmaller) {
 }
 
 TEST(WindowInX, StartsFullScreenWhenAsked) {
+    if (!have_desktop_programs()) GTEST_SKIP() << "no Xvfb, openbox, xdotool or xprop here";
     Xvfb x("1024x768x24"); // 4:3: bars above and below
-    if (!desktop(x)) GTEST_SKIP() << "no Xvfb, openbox or xdotool here";
+    ASSERT_TRUE(desktop(x));
     GameInX game({"--fullscreen"});
     ASSERT_TRUE(game.shown()) << game.output();
     const auto shot = game.after("");

@@ -1,7 +1,7 @@
 #pragma once
 // An X server of the test's own, Xvfb on a random free display, for tests of the window where
 // people run it. While it lives, what this process starts opens its windows there (DISPLAY,
-// SDL_VIDEODRIVER=x11). running() is false where the machine has no Xvfb. Its commands
+// SDL_VIDEODRIVER=x11); running() tells whether it came up. Its commands
 // (xdotool, xprop) reach it through DISPLAY too.
 #include <fcntl.h>
 #include <signal.h>
@@ -52,6 +52,11 @@ class Xvfb {
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
 
+    // Whether the machine has the program, on PATH.
+    static bool has(const std::string& program) {
+        return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+    }
+
     bool running() const { return pid_ != 0; }
     const std::string& display() const { return display_; }
 
@@ -69,7 +74,7 @@ class Xvfb {
         posix_spawn_file_actions_destroy(&quiet);
         if (failed) return wm_pid_ = 0, false;
         // Up once it has named itself on the root window.
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 400; ++i) {
             if (::waitpid(wm_pid_, nullptr, WNOHANG) == wm_pid_) return wm_pid_ = 0, false;
             if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | "
                             "grep -q 'window id'") == 0)
@@ -108,7 +113,11 @@ class Xvfb {
             if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
             long owner = 0;
             std::ifstream("/tmp/.X" + std::to_string(n) + "-lock") >> owner;
-            if (owner == pid && std::filesystem::exists(socket_of(n))) {
+            // ...and answers (a window manager started sooner finds no display).
+            if (owner == pid && std::filesystem::exists(socket_of(n)) &&
+                std::system(
+                    ("xprop -display :" + std::to_string(n) + " -root >/dev/null 2>&1").c_str()) ==
+                    0) {
                 pid_ = pid;
                 number_ = n;
                 return;
