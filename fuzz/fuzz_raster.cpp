@@ -5,7 +5,7 @@
 
 #include "fuzz_input.h"
 #include "platform/sdl/paint.h"
-#include "platform/sdl/raster_store.h"
+#include "platform/sdl/raster_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The size and name the file gives (after its 8-byte magic) are the ones asked for, as
@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     std::string file(lm::fuzz::text(data, size));
     // As it is, then with its checksum made to match, as damage may leave it by chance.
-    auto raster = lm::sdl::RasterStore::decode(file, name, w, h);
+    auto raster = lm::sdl::raster_file::decode(file, name, w, h);
     if (!raster) {
-        lm::sdl::RasterStore::seal(file);
-        raster = lm::sdl::RasterStore::decode(file, name, w, h);
+        lm::sdl::raster_file::seal(file);
+        raster = lm::sdl::raster_file::decode(file, name, w, h);
     }
     if (!raster) return 0;
 

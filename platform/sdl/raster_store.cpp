@@ -2,36 +2,27 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xxhash.h>
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cerrno>
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <memory>
 #include <utility>
 
 #include "platform/sdl/file_size_limit.h"
+#include "platform/sdl/raster_file.h"
 
 namespace lm::sdl {
 
 namespace {
 
-// Written and read by the same build on the same machine: the byte order is the machine's own,
-// and a change of it changes the magic.
-constexpr char kMagic[8] = {'L', 'M', 'R', 'A',
-                            'S', 'T', '2', std::endian::native == std::endian::little ? 'l' : 'b'};
-constexpr std::size_t kPage = 4096;
-constexpr std::uint64_t kLargestFile = 256ull << 20;
 constexpr std::string_view kRaster = ".raster";
 constexpr std::string_view kPart = ".part."; // a file being written, or left by a killed save
 constexpr const char* kDrawerFile = "drawer";
@@ -39,50 +30,6 @@ constexpr std::size_t kLargestDrawerFile = 16 << 10;
 // A save takes well under a second; a `.part` file untouched for this long is a save that
 // was killed, not one under way.
 constexpr std::time_t kStalePart = 120;
-
-struct Header {
-    char magic[8];
-    std::uint32_t width, height;
-    std::uint64_t name;
-    std::uint64_t runs;      // how many
-    std::uint64_t pixels_at; // offset, a whole page
-    std::uint64_t file_bytes;
-    std::uint64_t checksum; // of the whole file, with this field 0
-    std::uint64_t unused;   // 0
-};
-static_assert(sizeof(Header) == 64);
-constexpr std::size_t kChecksumAt = offsetof(Header, checksum);
-
-// A run as a file holds it: every byte's meaning fixed, whatever the compiler makes of a bool.
-struct FileRun {
-    std::int32_t start, length;
-    std::uint8_t opaque; // 0 or 1
-    std::uint8_t unused[3];
-};
-static_assert(sizeof(FileRun) == 12);
-
-std::uint64_t round_up(std::uint64_t v) { return (v + kPage - 1) / kPage * kPage; }
-
-std::uint64_t head_bytes(std::uint64_t height, std::uint64_t runs) {
-    return sizeof(Header) + (height + 1) * sizeof(std::uint32_t) + runs * sizeof(FileRun);
-}
-
-// Where the pixels start, after the header, the row offsets and the runs.
-std::uint64_t pixels_offset(std::uint64_t height, std::uint64_t runs) {
-    return round_up(head_bytes(height, runs));
-}
-
-bool write_all(int fd, const void* data, std::size_t n) {
-    const auto* p = static_cast<const char*>(data);
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
 
 bool read_all(int fd, void* data, std::size_t n, off_t at) {
     auto* p = static_cast<char*>(data);
@@ -122,100 +69,6 @@ std::uint64_t hash_of(std::string_view s, std::uint64_t seed = 0) {
     return XXH3_64bits_withSeed(s.data(), s.size(), seed);
 }
 
-// Bytes mapped into memory: a file read-only as it lies in the page cache (checked whole once,
-// then painted from; a copy cost three times as long), or a private copy of bytes given. The
-// store never changes a file in place: a new one is renamed over it.
-struct Mapped {
-    void* at = MAP_FAILED;
-    std::size_t bytes = 0;
-    Mapped(int fd, std::size_t n)
-        : at(::mmap(nullptr, n, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0)), bytes(n) {}
-    explicit Mapped(std::string_view copy)
-        : at(::mmap(nullptr, copy.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1,
-                    0)),
-          bytes(copy.size()) {
-        if (ok()) {
-            std::memcpy(at, copy.data(), copy.size());
-            ::mprotect(at, bytes, PROT_READ);
-        }
-    }
-    ~Mapped() {
-        if (at != MAP_FAILED) ::munmap(at, bytes);
-    }
-    Mapped(const Mapped&) = delete;
-    Mapped& operator=(const Mapped&) = delete;
-    bool ok() const { return at != MAP_FAILED; }
-    const char* data() const { return static_cast<const char*>(at); }
-    void* release() { return std::exchange(at, MAP_FAILED); }
-};
-
-// The checksum of a file's bytes, its own field taken as 0.
-std::uint64_t checksum_of(const char* file, std::size_t bytes) {
-    XXH3_state_t* state = XXH3_createState();
-    if (!state) return 0;
-    const std::uint64_t zero = 0;
-    XXH3_64bits_reset(state);
-    XXH3_64bits_update(state, file, kChecksumAt);
-    XXH3_64bits_update(state, &zero, sizeof zero);
-    XXH3_64bits_update(state, file + kChecksumAt + sizeof zero, bytes - kChecksumAt - sizeof zero);
-    const std::uint64_t sum = XXH3_64bits_digest(state);
-    XXH3_freeState(state);
-    return sum;
-}
-
-bool header_fits(const Header& h, std::uint64_t name, int width, int height,
-                 std::uint64_t file_bytes) {
-    const std::uint64_t pixels =
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    return std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.name == name &&
-           h.width == static_cast<std::uint32_t>(width) &&
-           h.height == static_cast<std::uint32_t>(height) && h.runs <= pixels &&
-           pixels * 4 <= kLargestFile && h.pixels_at == pixels_offset(h.height, h.runs) &&
-           h.file_bytes == h.pixels_at + pixels * 4 && h.file_bytes == file_bytes && h.unused == 0;
-}
-
-// Checks every byte of a file held in `m` and makes the raster, whose pixels stay in `m`.
-std::optional<Raster> adopt(Mapped& m, std::uint64_t name, int width, int height) {
-    if (width <= 0 || height <= 0 || m.bytes < sizeof(Header)) return std::nullopt;
-    Header h;
-    std::memcpy(&h, m.data(), sizeof h);
-    if (!header_fits(h, name, width, height, m.bytes)) return std::nullopt;
-    if (checksum_of(m.data(), m.bytes) != h.checksum) return std::nullopt;
-
-    const char* p = m.data() + sizeof h;
-    std::vector<std::uint32_t> row_runs(static_cast<std::size_t>(height) + 1);
-    std::memcpy(row_runs.data(), p, row_runs.size() * sizeof(std::uint32_t));
-    p += row_runs.size() * sizeof(std::uint32_t);
-    if (row_runs.front() != 0 || row_runs.back() != h.runs) return std::nullopt;
-    std::vector<Raster::Run> runs(h.runs);
-    for (int y = 0; y < height; ++y) {
-        const std::uint32_t first = row_runs[y], last = row_runs[y + 1];
-        if (first > last || last > h.runs) return std::nullopt;
-        // In order, apart and inside the row: that is what painting relies on.
-        std::int64_t end = 0;
-        for (std::uint32_t i = first; i < last; ++i) {
-            FileRun f;
-            std::memcpy(&f, p + static_cast<std::size_t>(i) * sizeof f, sizeof f);
-            if (f.start < end || f.length <= 0 ||
-                static_cast<std::int64_t>(f.start) + f.length > width || f.opaque > 1 ||
-                f.unused[0] != 0 || f.unused[1] != 0 || f.unused[2] != 0)
-                return std::nullopt;
-            end = static_cast<std::int64_t>(f.start) + f.length;
-            runs[i] = {f.start, f.length, f.opaque == 1};
-        }
-    }
-    const char* pad = m.data() + head_bytes(h.height, h.runs);
-    const char* pixels_start = m.data() + h.pixels_at;
-    if (std::any_of(pad, pixels_start, [](char c) { return c != 0; })) return std::nullopt;
-    const auto* pixels = reinterpret_cast<const std::uint32_t*>(m.data() + h.pixels_at);
-    const std::size_t bytes = m.bytes;
-    PixelPtr px(pixels, PixelFree{m.release(), bytes});
-    Raster r =
-        Raster::with_runs(width, height, std::move(px), std::move(runs), std::move(row_runs));
-    if (r.empty()) return std::nullopt; // the mapping went with the pixels
-    return r;
-}
-
 // A file's identity on disk: a change of any of it is taken as another file.
 struct FileMark {
     unsigned long long dev = 0, ino = 0, size = 0, mtime_ns = 0;
@@ -241,6 +94,18 @@ std::uint64_t drawer_value(std::string_view identity, const std::vector<FileMark
         v = XXH3_64bits_withSeed(both, sizeof both, v);
     }
     return v;
+}
+
+bool write_all(int fd, const void* data, std::size_t n) {
+    const auto* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
 }
 
 // Writes `text` to `path` whole or not at all.
@@ -273,7 +138,7 @@ std::string RasterStore::default_folder() {
 std::uint64_t RasterStore::digest(std::string_view svg, int width, int height, int tile_w16,
                                   int tile_h16) {
     const int size[4] = {width, height, tile_w16, tile_h16};
-    std::uint64_t h = hash_of({kMagic, sizeof kMagic});
+    std::uint64_t h = hash_of(raster_file::format());
     h = XXH3_64bits_withSeed(size, sizeof size, h);
     return hash_of(svg, h);
 }
@@ -389,20 +254,6 @@ std::string RasterStore::path_of(std::uint64_t name) const {
     return folder_ + "/" + file;
 }
 
-std::optional<Raster> RasterStore::decode(std::string_view file, std::uint64_t name, int width,
-                                          int height) {
-    if (file.empty() || file.size() > kLargestFile) return std::nullopt;
-    Mapped m(file);
-    return m.ok() ? adopt(m, name, width, height) : std::nullopt;
-}
-
-void RasterStore::seal(std::string& file) {
-    if (file.size() < sizeof(Header)) return;
-    std::memset(file.data() + kChecksumAt, 0, sizeof(std::uint64_t));
-    const std::uint64_t sum = hash_of(file);
-    std::memcpy(file.data() + kChecksumAt, &sum, sizeof sum);
-}
-
 std::optional<Raster> RasterStore::load(std::uint64_t digest, int width, int height) const {
     const auto name = name_of(digest);
     if (!enabled() || !name || width <= 0 || height <= 0) return std::nullopt;
@@ -415,13 +266,8 @@ std::optional<Raster> RasterStore::load(std::uint64_t digest, int width, int hei
         if (stranger) ::unlink(path.c_str());
         return std::nullopt;
     }
-    Header h{};
-    std::optional<Raster> r;
-    if (read_all(fd, &h, sizeof h, 0) &&
-        header_fits(h, *name, width, height, static_cast<std::uint64_t>(st.st_size))) {
-        Mapped m(fd, static_cast<std::size_t>(h.file_bytes));
-        if (m.ok()) r = adopt(m, *name, width, height);
-    }
+    std::optional<Raster> r =
+        raster_file::read(fd, static_cast<std::uint64_t>(st.st_size), *name, width, height);
     ::close(fd);
     if (!r) ::unlink(path.c_str());
     return r;
@@ -438,44 +284,9 @@ void RasterStore::save(std::uint64_t digest, const Raster& raster) const {
     const std::string final_path = path_of(*name);
     const std::string temp = final_path + ".part." + std::to_string(::getpid()) + "." +
                              std::to_string(serial.fetch_add(1));
-    const auto& row_runs = raster.row_runs();
-    std::vector<FileRun> runs;
-    runs.reserve(raster.runs().size());
-    for (const Raster::Run& r : raster.runs())
-        runs.push_back({r.start, r.length, static_cast<std::uint8_t>(r.opaque ? 1 : 0), {}});
-    Header h{};
-    std::memcpy(h.magic, kMagic, sizeof kMagic);
-    h.width = static_cast<std::uint32_t>(raster.width());
-    h.height = static_cast<std::uint32_t>(raster.height());
-    h.name = *name;
-    h.runs = runs.size();
-    h.pixels_at = pixels_offset(h.height, h.runs);
-    const std::size_t row_bytes = static_cast<std::size_t>(raster.width()) * 4;
-    h.file_bytes = h.pixels_at + static_cast<std::uint64_t>(row_bytes) * h.height;
-    if (h.file_bytes > kLargestFile) return;
-    const std::vector<char> pad(
-        static_cast<std::size_t>(h.pixels_at - head_bytes(h.height, h.runs)), 0);
-    // The checksum first, over the header as written with it 0, then every byte after.
-    XXH3_state_t* state = XXH3_createState();
-    if (!state) return;
-    XXH3_64bits_reset(state);
-    XXH3_64bits_update(state, &h, sizeof h);
-    XXH3_64bits_update(state, row_runs.data(), row_runs.size() * sizeof(std::uint32_t));
-    XXH3_64bits_update(state, runs.data(), runs.size() * sizeof(FileRun));
-    XXH3_64bits_update(state, pad.data(), pad.size());
-    for (int y = 0; y < raster.height(); ++y)
-        XXH3_64bits_update(state, raster.row(y), row_bytes);
-    h.checksum = XXH3_64bits_digest(state);
-    XXH3_freeState(state);
-
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return;
-    bool ok = write_all(fd, &h, sizeof h) &&
-              write_all(fd, row_runs.data(), row_runs.size() * sizeof(std::uint32_t)) &&
-              write_all(fd, runs.data(), runs.size() * sizeof(FileRun)) &&
-              write_all(fd, pad.data(), pad.size());
-    for (int y = 0; ok && y < raster.height(); ++y)
-        ok = write_all(fd, raster.row(y), row_bytes);
+    bool ok = raster_file::write(fd, *name, raster);
     ok = ::close(fd) == 0 && ok;
     // A whole file under its final name, or none: a reader never sees half of one.
     if (!ok || ::rename(temp.c_str(), final_path.c_str()) != 0) ::unlink(temp.c_str());

@@ -1,9 +1,9 @@
 #pragma once
 // Rasters kept on disk between runs, so that a scene's first frame does not wait for its art
-// to be drawn again: a file per raster, named by a digest of the SVG's bytes, the raster's size
-// and what drew it (the art library's build, librsvg's and cairo's), mapped read-only and
-// checked whole when it is used. Anything unreadable or not exactly what it should be is removed
-// and drawn afresh (and written again); a store that cannot write just keeps nothing.
+// to be drawn again: a file per raster (raster_file.h), named by a digest of the SVG's bytes, the
+// raster's size and what drew it (the art library's build, librsvg's and cairo's), mapped read-only
+// and checked whole when it is used. Anything unreadable or not exactly what it should be is
+// removed and drawn afresh (and written again); a store that cannot write just keeps nothing.
 #include <cstdint>
 #include <optional>
 #include <stop_token>
@@ -57,12 +57,6 @@ class RasterStore {
     // `stop` is requested.
     void trim(std::stop_token stop = {}) const;
 
-    // The file format alone, for the fuzzer and the tests: the raster in a file's bytes, when
-    // every byte is as save() writes it for a raster named `name` of that size.
-    static std::optional<Raster> decode(std::string_view file, std::uint64_t name, int width,
-                                        int height);
-    // Sets the checksum of a file's bytes (at least a header's worth) to match them.
-    static void seal(std::string& file);
     // The name a raster's file carries: its digest, and what drew it.
     std::optional<std::uint64_t> name_of(std::uint64_t digest) const;
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/raster_file.h"
 #include "tests/support/temp_file.h"
 
 namespace lm::sdl {
@@ -158,7 +159,7 @@ TEST_F(Store, ADamagedFileIsNeverUsedAndGoes) {
     auto changed = [&](std::size_t at, std::string_view with, bool sealed = true) {
         std::string b = bytes;
         b.replace(at, with.size(), with);
-        if (sealed) RasterStore::seal(b);
+        if (sealed) raster_file::seal(b);
         return b;
     };
     std::vector<Damage> cases{
@@ -193,13 +194,13 @@ TEST_F(Store, NoOneBitFlipAnywhereInAFileIsUsed) {
     store.save(d, r);
     const std::string bytes = read_file(file_of(store, d));
     const std::uint64_t name = store.name_of(d).value();
-    ASSERT_TRUE(RasterStore::decode(bytes, name, 48, 5));
+    ASSERT_TRUE(raster_file::decode(bytes, name, 48, 5));
     std::string b = bytes;
     int used = 0;
     for (std::size_t i = 0; i < b.size(); ++i)
         for (int bit = 0; bit < 8; ++bit) {
             b[i] = static_cast<char>(b[i] ^ (1 << bit));
-            if (RasterStore::decode(b, name, 48, 5)) ++used;
+            if (raster_file::decode(b, name, 48, 5)) ++used;
             b[i] = bytes[i];
         }
     EXPECT_EQ(used, 0) << "of " << bytes.size() * 8 << " flips";
