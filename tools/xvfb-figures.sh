@@ -4,59 +4,77 @@
 # shows its whole 1200x800 surface at 60 Hz through shared memory, started in turns: the CPU
 # time of the program plus the X server per second of play, and the program's peak resident
 # memory (its RSS high-water mark, the start included). The game runs with its art kept from
-# an unmeasured first start, as every start after a player's first.
+# an unmeasured first start, as every start after a player's first. Then, where openbox is
+# there to make it full screen, the title and stage 4 full screen on a 2560x1440 screen.
 #
-#   tools/xvfb-figures.sh [--build DIR] [--rounds N] [--seconds S] [--rows]
+#   tools/xvfb-figures.sh [--build DIR] [--rounds N] [--seconds S]
 #
 # DIR holds a Release build with the benchmarks (default build-bench, as tools/run-benchmarks.sh
-# makes it). --rows prints `row|...` lines for tools/run-benchmarks.sh instead of the table.
+# makes it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build-bench rounds=3 seconds=10 rows=false
+build=build-bench rounds=3 seconds=10
 while (($#)); do
   case $1 in
   --build) build=$2; shift 2 ;;
   --rounds) rounds=$2; shift 2 ;;
   --seconds) seconds=$2; shift 2 ;;
-  --rows) rows=true; shift ;;
-  *) echo "usage: $0 [--build DIR] [--rounds N] [--seconds S] [--rows]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--build DIR] [--rounds N] [--seconds S]" >&2; exit 2 ;;
   esac
 done
 game=$build/app/little-mason bare=$build/bench/bench_bare_full_surface
 for exe in "$game" "$bare"; do
   [[ -x $exe ]] || { echo "$0: no $exe (build it: tools/run-benchmarks.sh)" >&2; exit 1; }
 done
-command -v Xvfb >/dev/null || { echo "$0: no Xvfb (apt-get install xvfb)" >&2; exit 1; }
+for tool in Xvfb xprop; do
+  command -v $tool >/dev/null || { echo "$0: no $tool (tools/setup.sh installs it)" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
+xvfb_pid= wm_pid=
+stop_x() {
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
+  xvfb_pid= wm_pid=
+  return 0
 }
-trap cleanup EXIT
+trap 'stop_x; rm -rf "$work"' EXIT
 
-# A display of our own, at random, another one if that is taken.
-for _ in 1 2 3 4 5 6 7 8; do
-  display=:$((100 + RANDOM % 800))
-  Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    [[ -e /tmp/.X11-unix/X${display#:} ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
+# start_x WxH [wm]: an X server of our own on a display picked at random (another one if that
+# is taken), with a window manager when asked (full screen is its to do).
+start_x() {
+  local screen=$1 wm=${2:-}
+  for _ in 1 2 3 4 5 6 7 8; do
+    display=:$((100 + RANDOM % 800))
+    [[ -e /tmp/.X11-unix/X${display#:} ]] && continue
+    Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+      xprop -display "$display" -root >/dev/null 2>&1 && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -0 "$xvfb_pid" 2>/dev/null && break
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
   done
-  kill -0 "$xvfb_pid" 2>/dev/null && [[ -e /tmp/.X11-unix/X${display#:} ]] && break
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
-done
-[[ -n $xvfb_pid ]] || { echo "$0: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  [[ -n $xvfb_pid ]] || { echo "$0: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  export DISPLAY=$display
+  if [[ -n $wm ]]; then
+    openbox >/dev/null 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.05
+    done
+  fi
+}
 
 # The game's folders, as a player's: the art it keeps goes under this cache.
 mkdir -p "$work"/{cache,config,data,tmp}
-export DISPLAY=$display XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config \
-  XDG_DATA_HOME=$work/data TMPDIR=$work/tmp
+export XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
+  TMPDIR=$work/tmp
 unset SDL_VIDEODRIVER SDL_FRAMEBUFFER_ACCELERATION SDL_RENDER_DRIVER
 # No sound device in a test machine: the game says so and plays silently, as it would anyway.
 export SDL_AUDIODRIVER=dummy
@@ -84,16 +102,33 @@ measure() {
     >>"$work/figures"
 }
 
-# A first start draws the art and keeps it; the measured starts find it kept.
-"$game" --scene 4 --seconds 2 >"$work/first.log" 2>&1 ||
-  { echo "$0: the game did not run:" >&2; cat "$work/first.log" >&2; exit 1; }
+# first_start ARGS...: a first start draws the art at this screen's size and keeps it; the
+# measured starts find it kept.
+first_start() {
+  "$game" "$@" --scene 4 --seconds 2 >"$work/first.log" 2>&1 ||
+    { echo "$0: the game did not run:" >&2; cat "$work/first.log" >&2; exit 1; }
+}
+
+start_x 1920x1200
+first_start
 for ((r = 0; r < rounds; ++r)); do
   measure bare "$bare"
   measure title "$game" --scene 0
   measure stage "$game" --scene 4
 done
+stop_x
+# Full screen on a big screen, for what it costs there (no yardstick of that size).
+if command -v openbox >/dev/null; then
+  start_x 2560x1440 wm
+  first_start --fullscreen
+  for ((r = 0; r < rounds; ++r)); do
+    measure title_full "$game" --scene 0 --fullscreen
+    measure stage_full "$game" --scene 4 --fullscreen
+  done
+  stop_x
+fi
 
-awk -v rows="$rows" -v s="$seconds" -v r="$rounds" '
+awk -v s="$seconds" -v r="$rounds" '
   { cpu[$1, ++n[$1]] = $2; mem[$1, n[$1]] = $3 }
   function median(a, k, m,   i, j, t, v) {
     for (i = 1; i <= m; ++i) v[i] = a[k, i]
@@ -103,24 +138,23 @@ awk -v rows="$rows" -v s="$seconds" -v r="$rounds" '
   }
   END {
     b = median(cpu, "bare", n["bare"]); bmem = median(mem, "bare", n["bare"])
-    split("title stage", keys, " ")
+    split("title stage title_full stage_full", keys, " ")
     label["title"] = "title"; label["stage"] = "stage 4 at rest"
+    label["title_full"] = "title, full screen 2560x1440"
+    label["stage_full"] = "stage 4 at rest, full screen 2560x1440"
     limit["title"] = 3; limit["stage"] = 1
-    if (rows != "true") {
-      printf "In Xvfb, %d rounds of %d s: CPU of the program and the X server per second of play\n", r, s
-      printf "%-16s %7s %12s %8s %7s %12s %10s\n", "", "CPU", "spread", "x bare", "target", "peak memory", "highest"
-      printf "%-16s %6.1f%% %12s %8s %7s %9.1f MB\n", "bare program", b, "", "", "", bmem / 1024
-    }
-    for (i = 1; i <= 2; ++i) {
+    printf "In Xvfb, %d rounds of %d s: CPU of the program and the X server per second of play\n", r, s
+    printf "%-40s %7s %13s %7s %7s %12s %10s\n", "", "CPU", "spread", "x bare", "target", "peak memory", "highest"
+    printf "%-40s %6.1f%% %13s %7s %7s %9.1f MB\n", "bare program, 1200x800", b, "", "", "", bmem / 1024
+    for (i = 1; i <= 4; ++i) {
       k = keys[i]
+      if (!n[k]) continue
       c = median(cpu, k, n[k]); clo = lo; chi = hi; m = median(mem, k, n[k]); mhi = hi
-      if (rows == "true") {
-        printf "row|Xvfb %s, CPU with the X server per second (/ bare program)|%.1f%%|%.1f%% bare|%.2f|%.2f-%.2f\n", label[k], c, b, c / b, clo / b, chi / b
-        printf "row|Xvfb %s, peak memory (target 64 MB)|%.1f MB|||%.1f MB highest\n", label[k], m / 1024, mhi / 1024
-      } else {
-        printf "%-16s %6.1f%% %5.1f-%5.1f%% %7.2fx %7s %9.1f MB %7.1f MB%s\n", label[k], c, clo, chi, c / b,
+      if (k ~ /_full$/)
+        printf "%-40s %6.1f%% %5.1f-%5.1f%% %7s %7s %9.1f MB %7.1f MB\n", label[k], c, clo, chi, "", "", m / 1024, mhi / 1024
+      else
+        printf "%-40s %6.1f%% %5.1f-%5.1f%% %6.2fx %7s %9.1f MB %7.1f MB%s\n", label[k], c, clo, chi, c / b,
           "<= " limit[k] "x", m / 1024, mhi / 1024, (c / b > limit[k] || mhi > 64 * 1024) ? "  over target" : ""
-      }
     }
-    if (rows != "true") printf "targets: peak memory <= 64 MB\n"
+    printf "targets: the title <= 3x, a stage at rest <= 1x the bare program; peak memory <= 64 MB (1200x800)\n"
   }' "$work/figures"
