@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
     for (const auto& [scene, name] : scenes) {
         lm::sdl::Window window; // a fresh window each time, so no scene inherits rasters
         std::string error;
-        if (!window.open({1920, 1280, "draw timing", dir.string()}, error)) {
+        // The game's own assets, for the sparks' pictures; the brick's path is absolute.
+        if (!window.open({1920, 1280, "draw timing", LM_ASSET_DIR}, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
