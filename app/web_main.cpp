@@ -103,8 +103,8 @@ class WebGame {
         if (over_) return;
         if (engine.quit_requested()) return end(web::Ending::Quit);
         overlays_->compose(list_);
-        web::build_canvas_frame(list_, canvas_w, canvas_h, art_, canvas_);
-        web::draw(canvas_, art_);
+        frames_.build(list_, canvas_w, canvas_h, canvas_);
+        web::draw(canvas_, frames_.art());
     }
 
     void pointer(web::PointerPhase phase, float px, float py, int id) {
@@ -167,7 +167,7 @@ class WebGame {
     std::unique_ptr<Overlays> overlays_;
     headless::RunOptions run_;
     RenderList list_;
-    web::ArtIds art_;
+    web::CanvasFrames frames_;
     web::CanvasFrame canvas_;
     int canvas_w_ = 0, canvas_h_ = 0;
     bool over_ = false;

@@ -1,12 +1,13 @@
 #include "platform/web/canvas_frame.h"
 
-#include "engine/render/bars.h"
-#include "engine/render/sprite_placement.h"
-#include "engine/render/view.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "engine/render/bars.h"
+#include "engine/render/sparks.h"
+#include "engine/render/sprite_placement.h"
+#include "engine/render/view.h"
 
 namespace lm::web {
 
@@ -30,13 +31,6 @@ struct M {
     }
 };
 
-float* add_record(CanvasFrame& out, RecordKind kind) {
-    out.data.resize(out.data.size() + kRecordFloats, 0.0f);
-    float* r = out.data.data() + out.data.size() - kRecordFloats;
-    r[kKind] = static_cast<float>(kind);
-    return r;
-}
-
 void put_colour(float* r, const Rgba& c) {
     r[kR] = std::clamp(c.r, 0.0f, 1.0f);
     r[kG] = std::clamp(c.g, 0.0f, 1.0f);
@@ -44,7 +38,10 @@ void put_colour(float* r, const Rgba& c) {
     r[kA] = std::clamp(c.a, 0.0f, 1.0f);
 }
 
-void put_call(float* r, const M& m, float sx, float sy, float sw, float sh, float dw, float dh) {
+// The call, and the canvas pixels it may touch: the drawn rectangle's bounds, a pixel wider
+// for the smoothing at its edges, inside the view.
+void put_call(float* r, const M& m, float sx, float sy, float sw, float sh, float dw, float dh,
+              const PixelBox& view) {
     const double v[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
     for (int i = 0; i < 6; ++i)
         r[kMa + i] = static_cast<float>(v[i]);
@@ -54,70 +51,26 @@ void put_call(float* r, const M& m, float sx, float sy, float sw, float sh, floa
     r[kSrcH] = sh;
     r[kDstW] = dw;
     r[kDstH] = dh;
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {dw, 0.0}, {0.0, dh}, {dw, dh}}) {
+        const double px = m.a * x + m.c * y + m.e, py = m.b * x + m.d * y + m.f;
+        x0 = std::min(x0, px);
+        y0 = std::min(y0, py);
+        x1 = std::max(x1, px);
+        y1 = std::max(y1, py);
+    }
+    const PixelBox b =
+        intersect({static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                   static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1},
+                  view);
+    r[kX0] = static_cast<float>(b.x0);
+    r[kY0] = static_cast<float>(b.y0);
+    r[kX1] = static_cast<float>(b.x1);
+    r[kY1] = static_cast<float>(b.y1);
 }
 
-void add_sprite(const DrawSprite& s, const ViewTransform& t, ArtIds& art, CanvasFrame& out) {
-    if (!(s.color.a > 0)) return;
-    const SpritePlacement p = place_sprite(s, t);
-    if (p.w < kSmallestDrawn || p.h < kSmallestDrawn || !may_touch_view(p, t.view)) return;
-    // Whole pixels, as the window does, so the raster is copied unscaled.
-    const float x = std::round(p.x), y = std::round(p.y);
-    const float w = std::max(1.0f, std::round(p.w)), h = std::max(1.0f, std::round(p.h));
-    const double cx = p.center_x + (p.x - x), cy = p.center_y + (p.y - y);
-    // The box turns about its pivot; mirroring happens inside the box (or inside each piece).
-    const M turn =
-        M::translate(x + cx, y + cy) * M::turn_cw(p.angle_cw_deg) * M::translate(-cx, -cy);
-
-    auto record = [&]() {
-        float* r = add_record(out, kSpriteRecord);
-        r[kArt] = static_cast<float>(art.id(s.art));
-        r[kBoxW] = w;
-        r[kBoxH] = h;
-        if (s.tiled) {
-            r[kTileW] = std::fabs(s.tile_width) * t.pixels_per_unit;
-            r[kTileH] = std::fabs(s.tile_height) * t.pixels_per_unit;
-        }
-        r[kOutline] = s.outline ? 1.0f : 0.0f;
-        put_colour(r, s.color);
-        return r;
-    };
-
-    const bool shifted = wrap_unit(s.offset_x) != 0 || wrap_unit(s.offset_y) != 0;
-    if (!shifted) {
-        put_call(record(), turn * M::mirror(p.flip_x, p.flip_y, w, h), 0, 0, w, h, w, h);
-        return;
-    }
-    const bool tiled = s.tiled && s.tile_width != 0 && s.tile_height != 0;
-    const float unit_w = tiled ? std::fabs(s.tile_width) * t.pixels_per_unit : w;
-    const float unit_h = tiled ? std::fabs(s.tile_height) * t.pixels_per_unit : h;
-    OffsetPiece pieces[4];
-    const int n =
-        offset_pieces(w, h, unit_w, unit_h, s.offset_x, s.offset_y, p.flip_x, p.flip_y, pieces);
-    for (int i = 0; i < n; ++i) {
-        const OffsetPiece& q = pieces[i];
-        const M m = turn * M::translate(q.dst_x, q.dst_y) * M::mirror(p.flip_x, p.flip_y, q.w, q.h);
-        put_call(record(), m, q.src_x, q.src_y, q.w, q.h, q.w, q.h);
-    }
-}
-
-void add_particle(const DrawParticle& d, const ViewTransform& t, CanvasFrame& out) {
-    if (!(d.color.a > 0)) return;
-    const float size = d.size * t.pixels_per_unit;
-    if (size < kSmallestDrawn) return;
-    const PixelPoint c = t.to_pixel(d.x, d.y);
-    const float reach = size; // generous: a turned star stays inside its diameter
-    if (c.x + reach < static_cast<float>(t.view.x) ||
-        c.x - reach > static_cast<float>(t.view.x + t.view.w) ||
-        c.y + reach < static_cast<float>(t.view.y) ||
-        c.y - reach > static_cast<float>(t.view.y + t.view.h))
-        return;
-    float* r = add_record(out, kParticleRecord);
-    r[kShape] = d.shape == 1 ? 1.0f : 0.0f;
-    r[kCentreX] = c.x;
-    r[kCentreY] = c.y;
-    r[kSize] = size;
-    r[kAngle] = static_cast<float>(-d.rotation_deg * std::numbers::pi / 180);
-    put_colour(r, d.color);
+PixelBox view_box(const ViewTransform& t) {
+    return {t.view.x, t.view.y, t.view.x + t.view.w, t.view.y + t.view.h};
 }
 
 } // namespace
@@ -130,10 +83,146 @@ int ArtIds::id(const std::string& art) {
     return n;
 }
 
-void build_canvas_frame(const RenderList& list, int canvas_w, int canvas_h, ArtIds& art,
-                        CanvasFrame& out) {
-    out.data.assign(kHeaderFloats, 0.0f);
+int CanvasFrames::raster_number(const RasterKey& key) {
+    auto [it, added] = rasters_.try_emplace(key, Known{next_raster_, 0});
+    if (added) ++next_raster_;
+    it->second.last_used = sizes_.frame();
+    return it->second.number;
+}
+
+float* CanvasFrames::add_record(const RasterKey& key, const Rgba& colour) {
+    records_.resize(records_.size() + kRecordFloats, 0.0f);
+    float* r = records_.data() + records_.size() - kRecordFloats;
+    r[kKind] = kSpriteRecord;
+    r[kRaster] = static_cast<float>(raster_number(key));
+    r[kArt] = static_cast<float>(art_.id(key.art));
+    r[kRasterW] = static_cast<float>(key.width);
+    r[kRasterH] = static_cast<float>(key.height);
+    r[kTileW] = static_cast<float>(key.tile_w16) / 16;
+    r[kTileH] = static_cast<float>(key.tile_h16) / 16;
+    r[kOutline] = key.outline ? 1.0f : 0.0f;
+    put_colour(r, colour);
+    return r;
+}
+
+void CanvasFrames::add_sprite(const DrawSprite& s, const ViewTransform& t) {
+    if (!(s.color.a > 0)) return;
+    const SpritePlacement p = place_sprite(s, t);
+    if (p.w < kSmallestDrawn || p.h < kSmallestDrawn || !may_touch_view(p, t.view)) return;
+    // Whole pixels, as the window does, so the raster is copied unscaled.
+    const float x = std::round(p.x), y = std::round(p.y);
+    const float w = std::max(1.0f, std::round(p.w)), h = std::max(1.0f, std::round(p.h));
+    const double cx = p.center_x + (p.x - x), cy = p.center_y + (p.y - y);
+    // The box turns about its pivot; mirroring happens inside the box (or inside each piece).
+    const M turn =
+        M::translate(x + cx, y + cy) * M::turn_cw(p.angle_cw_deg) * M::translate(-cx, -cy);
+
+    ArtBox box{static_cast<int>(w), static_cast<int>(h)};
+    box.outline = s.outline;
+    if (s.tiled) {
+        box.tile_w = std::fabs(s.tile_width) * t.pixels_per_unit;
+        box.tile_h = std::fabs(s.tile_height) * t.pixels_per_unit;
+    }
+    const RasterKey key =
+        sizes_.upright(s.art, box, [&](const RasterKey& k) { return rasters_.contains(k); });
+    // Box pixels to raster pixels: 1 but while the box changes size.
+    const float kx = static_cast<float>(key.width) / w, ky = static_cast<float>(key.height) / h;
+    const PixelBox view = view_box(t);
+
+    const bool shifted = wrap_unit(s.offset_x) != 0 || wrap_unit(s.offset_y) != 0;
+    if (!shifted) {
+        put_call(add_record(key, s.color), turn * M::mirror(p.flip_x, p.flip_y, w, h), 0, 0,
+                 static_cast<float>(key.width), static_cast<float>(key.height), w, h, view);
+        return;
+    }
+    const float unit_w = box.tiled() ? box.tile_w : w;
+    const float unit_h = box.tiled() ? box.tile_h : h;
+    OffsetPiece pieces[4];
+    const int n =
+        offset_pieces(w, h, unit_w, unit_h, s.offset_x, s.offset_y, p.flip_x, p.flip_y, pieces);
+    for (int i = 0; i < n; ++i) {
+        const OffsetPiece& q = pieces[i];
+        const M m = turn * M::translate(q.dst_x, q.dst_y) * M::mirror(p.flip_x, p.flip_y, q.w, q.h);
+        put_call(add_record(key, s.color), m, q.src_x * kx, q.src_y * ky, q.w * kx, q.h * ky, q.w,
+                 q.h, view);
+    }
+}
+
+void CanvasFrames::add_spark(const DrawParticle& d, const ViewTransform& t) {
+    if (!(d.color.a > 0)) return;
+    const float size = d.size * t.pixels_per_unit;
+    if (size < kSmallestDrawn) return;
+    const PixelPoint c = t.to_pixel(d.x, d.y);
+    const float reach = size; // generous: a turned star stays inside its diameter
+    if (c.x + reach < static_cast<float>(t.view.x) ||
+        c.x - reach > static_cast<float>(t.view.x + t.view.w) ||
+        c.y + reach < static_cast<float>(t.view.y) ||
+        c.y - reach > static_cast<float>(t.view.y + t.view.h))
+        return;
+    const int px = spark_pixels(size);
+    const float half = static_cast<float>(px) / 2;
+    const M m = M::translate(c.x, c.y) * M::turn_cw(d.shape == 1 ? -d.rotation_deg : 0) *
+                M::translate(-half, -half);
+    const RasterKey key{spark_art(d.shape == 1 ? 1 : 0), px, px};
+    const float side = static_cast<float>(px);
+    put_call(add_record(key, d.color), m, 0, 0, side, side, side, side, view_box(t));
+}
+
+void CanvasFrames::build(const RenderList& list, int canvas_w, int canvas_h, CanvasFrame& out) {
+    dropped_.clear();
+    if (sizes_.next_frame())
+        std::erase_if(rasters_, [&](const auto& kv) {
+            if (!sizes_.unused(kv.second.last_used)) return false;
+            dropped_.push_back(static_cast<float>(kv.second.number));
+            return true;
+        });
+    if (canvas_w != canvas_w_ || canvas_h != canvas_h_) {
+        // Rasters were made for the old pixels per unit.
+        for (const auto& [key, known] : rasters_)
+            dropped_.push_back(static_cast<float>(known.number));
+        rasters_.clear();
+        sizes_.clear();
+        canvas_w_ = canvas_w;
+        canvas_h_ = canvas_h;
+    }
     const ViewTransform t = make_view_transform(list.camera, canvas_w, canvas_h);
+
+    records_.clear();
+    spans_.clear();
+    changes_.begin(list, canvas_w, canvas_h, true); // a canvas keeps what was painted on it
+    for (const DrawItem& item : list.items) {
+        const std::size_t first = records_.size();
+        if (t.view.w > 0 && t.view.h > 0) {
+            if (item.kind == DrawItem::Kind::Sprite)
+                add_sprite(item.sprite, t);
+            else
+                add_spark(item.particle, t);
+        }
+        const std::size_t count = records_.size() - first;
+        PixelBox footprint;
+        for (std::size_t r = first; r < records_.size(); r += kRecordFloats) {
+            const float* f = records_.data() + r;
+            const PixelBox b{static_cast<int>(f[kX0]), static_cast<int>(f[kY0]),
+                             static_cast<int>(f[kX1]), static_cast<int>(f[kY1])};
+            footprint = footprint.empty() ? b : unite(footprint, b);
+        }
+        const std::uint64_t key = changes_.key(item);
+        bool same = false;
+        if (const auto was = changes_.last_place(key)) {
+            const auto [at, n] = last_spans_[*was];
+            same = n == count &&
+                   std::equal(records_.begin() + static_cast<std::ptrdiff_t>(first), records_.end(),
+                              last_records_.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        changes_.add(key, same, footprint);
+        spans_.emplace_back(first, count);
+    }
+    const FrameChanges::Result changes = changes_.finish();
+    std::size_t backdrop_records = 0;
+    for (std::size_t i = 0; i < changes.backdrop; ++i)
+        backdrop_records += spans_[i].second / kRecordFloats;
+
+    out.data.assign(kHeaderFloats, 0.0f);
     float* h = out.data.data();
     h[kViewX] = static_cast<float>(t.view.x);
     h[kViewY] = static_cast<float>(t.view.y);
@@ -146,14 +235,21 @@ void build_canvas_frame(const RenderList& list, int canvas_w, int canvas_h, ArtI
                               bottom.b, bar.r, bar.g, bar.b};
     for (int i = 0; i < 9; ++i)
         h[kSkyTopR + i] = std::clamp(colours[i], 0.0f, 1.0f);
-    if (t.view.w <= 0 || t.view.h <= 0) return;
-    out.data.reserve(kHeaderFloats + list.items.size() * kRecordFloats);
-    for (const DrawItem& item : list.items) {
-        if (item.kind == DrawItem::Kind::Sprite)
-            add_sprite(item.sprite, t, art, out);
-        else
-            add_particle(item.particle, t, out);
-    }
+    h[kWhole] = changes.whole ? 1.0f : 0.0f;
+    h[kBackdropCount] = static_cast<float>(backdrop_records);
+    h[kBackdropChanged] = changes.backdrop_changed ? 1.0f : 0.0f;
+    h[kRectCount] = static_cast<float>(changes.boxes.size());
+    h[kDroppedCount] = static_cast<float>(dropped_.size());
+    h[kRecordCount] = static_cast<float>(records_.size() / kRecordFloats);
+    out.data.reserve(kHeaderFloats + changes.boxes.size() * kRectFloats + dropped_.size() +
+                     records_.size());
+    for (const PixelBox& b : changes.boxes)
+        for (const int v : {b.x0, b.y0, b.x1, b.y1})
+            out.data.push_back(static_cast<float>(v));
+    out.data.insert(out.data.end(), dropped_.begin(), dropped_.end());
+    out.data.insert(out.data.end(), records_.begin(), records_.end());
+    last_records_.swap(records_);
+    last_spans_.swap(spans_);
 }
 
 Vec2 canvas_to_world(const Camera& camera, int canvas_w, int canvas_h, float px, float py) {

@@ -1,16 +1,27 @@
 #pragma once
 // One frame for the browser's canvas: the RenderList turned into flat numbers that the page's
-// script draws with drawImage, a record per call. The placement is the SDL window's own math
-// (letterbox, sprite placement, texture offset pieces), so both backends put every sprite on
-// the same pixels. Pure C++: it is tested natively.
-#include "engine/camera.h"
-#include "engine/core/math.h"
-#include "engine/render/render_list.h"
-
+// script paints with drawImage, a record per call. Everything the page would otherwise have
+// to decide is decided here, by the rules the window follows too (engine/render/): where each
+// sprite lands, which raster it is drawn from and when an unused raster goes, and which
+// rectangles changed since the last frame. The page only makes rasters, caches and paints.
+// Pure C++: it is tested natively.
+//
+// The numbers, in order: the header, RectCount rectangles, DroppedCount raster numbers, then
+// RecordCount records. The build writes the layout below into frame-layout.js for the page
+// (frame_layout.cmake reads these enums), so the two never drift apart.
+#include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/camera.h"
+#include "engine/core/math.h"
+#include "engine/render/frame_changes.h"
+#include "engine/render/raster_size.h"
+#include "engine/render/render_list.h"
+#include "engine/render/view.h"
 
 namespace lm::web {
 
@@ -26,8 +37,8 @@ class ArtIds {
     std::vector<std::pair<int, std::string>> new_;
 };
 
-// The frame's header: where the view sits in the canvas and the colours of sky and bars.
-inline constexpr int kHeaderFloats = 13;
+// The frame's header: where the view sits in the canvas, the colours of sky and bars, what to
+// paint, and how many of each part follow.
 enum Header : int {
     kViewX,
     kViewY,
@@ -42,20 +53,29 @@ enum Header : int {
     kBarR,
     kBarG,
     kBarB,
+    kWhole,           // 1: paint everything, the bars too; else only the rectangles
+    kBackdropCount,   // the leading records that stay painted in a backdrop (0: none)
+    kBackdropChanged, // 1: paint the backdrop again from those records
+    kRectCount,
+    kDroppedCount, // raster numbers the page may forget, with their tinted copies
+    kRecordCount,
+    kHeaderFloats,
 };
 
-// Every record has the same length; field names below are offsets into it.
-inline constexpr int kRecordFloats = 24;
-enum RecordKind : int { kSpriteRecord = 1, kParticleRecord = 2 };
-enum SpriteField : int {
+// A rectangle to paint again, in whole canvas pixels: disjoint, inside the view.
+enum RectField : int { kRectX0, kRectY0, kRectX1, kRectY1, kRectFloats };
+
+enum RecordKind : int { kSpriteRecord = 1 };
+enum RecordField : int {
     kKind,
-    kArt,  // art number (ArtIds)
-    kBoxW, // the raster for the upright box, in whole canvas pixels
-    kBoxH,
-    kTileW, // tile size in canvas pixels, 0 when not tiled
+    kRaster,  // a number per distinct raster: the same number, the same pixels
+    kArt,     // art number (ArtIds)
+    kRasterW, // the raster to draw the art into, in whole pixels
+    kRasterH,
+    kTileW, // tile size in raster pixels, 0 when not tiled
     kTileH,
     kOutline, // 1: only the line around the art's shape
-    kR,       // colour the art is multiplied with, and its alpha
+    kR,       // colour the raster is multiplied with, and its alpha
     kG,
     kB,
     kA,
@@ -65,35 +85,69 @@ enum SpriteField : int {
     kMd,
     kMe,
     kMf,
-    kSrcX, // part of the box's raster to copy, in box pixels
+    kSrcX, // part of the raster to copy, in raster pixels
     kSrcY,
     kSrcW,
     kSrcH,
     kDstW, // drawn at (0, 0) with this size, under the transform
     kDstH,
-};
-enum ParticleField : int {
-    kShape = 1, // 0 dot, 1 star
-    kCentreX,
-    kCentreY,
-    kSize,  // diameter in canvas pixels
-    kAngle, // clockwise, in radians
+    kX0, // the canvas pixels the call may touch, whole, inside the view
+    kY0,
+    kX1,
+    kY1,
+    kRecordFloats,
 };
 
 struct CanvasFrame {
-    std::vector<float> data; // header, then records
-    int records() const {
-        return data.size() < kHeaderFloats
-                   ? 0
-                   : static_cast<int>((data.size() - kHeaderFloats) / kRecordFloats);
+    std::vector<float> data;
+
+    int count(Header h) const {
+        return data.size() < kHeaderFloats ? 0 : static_cast<int>(data[h]);
     }
-    const float* record(int i) const { return data.data() + kHeaderFloats + i * kRecordFloats; }
+    const float* rect(int i) const { return data.data() + kHeaderFloats + i * kRectFloats; }
+    int dropped(int i) const {
+        return static_cast<int>(data[kHeaderFloats + count(kRectCount) * kRectFloats + i]);
+    }
+    int records() const { return count(kRecordCount); }
+    const float* record(int i) const {
+        return data.data() + kHeaderFloats + count(kRectCount) * kRectFloats +
+               count(kDroppedCount) + i * kRecordFloats;
+    }
 };
 
-// Fills `out` for a canvas of canvas_w x canvas_h pixels. Items that cannot reach the view,
-// are fully transparent or thinner than half a pixel get no record.
-void build_canvas_frame(const RenderList& list, int canvas_w, int canvas_h, ArtIds& art,
-                        CanvasFrame& out);
+// Frame after frame for one page: it remembers the rasters it named and the last frame's
+// records, to say what changed.
+class CanvasFrames {
+  public:
+    // The frame of `list` for a canvas of canvas_w x canvas_h pixels, which holds the last
+    // frame built. Items that cannot reach the view, are fully transparent or thinner than
+    // half a pixel get no record.
+    void build(const RenderList& list, int canvas_w, int canvas_h, CanvasFrame& out);
+
+    ArtIds& art() { return art_; }
+
+  private:
+    struct Known {
+        int number = 0;
+        std::uint64_t last_used = 0;
+    };
+    int raster_number(const RasterKey& key);
+    void add_sprite(const DrawSprite& s, const ViewTransform& t);
+    void add_spark(const DrawParticle& d, const ViewTransform& t);
+    float* add_record(const RasterKey& key, const Rgba& colour);
+
+    ArtIds art_;
+    RasterSizes sizes_;
+    std::unordered_map<RasterKey, Known, RasterKeyHash> rasters_;
+    int next_raster_ = 0;
+    std::vector<float> dropped_;
+    int canvas_w_ = -1, canvas_h_ = -1;
+    FrameChanges changes_;
+    // This frame's records as they are made, and the last frame's, with where each item's lie.
+    std::vector<float> records_, last_records_;
+    // Each item's records: where they start in records_ and how many numbers they take.
+    std::vector<std::pair<std::size_t, std::size_t>> spans_, last_spans_;
+};
 
 // A canvas pixel (y down) to the world, through the letterboxed view; points on the bars land
 // outside the view, as they do in the window.
