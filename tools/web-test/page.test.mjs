@@ -264,6 +264,25 @@ test('in a browser tab the first touch asks for full screen, once, and leaving t
   await context.close();
 });
 
+test('painting only what changed leaves the pixels a whole painting does', async () => {
+  // Stage 4 at moments of parts flying in, a part dragged and dropped, its sparks, and the
+  // calm after (the arrow bobbing): each frame painted as the game says, then whole.
+  const s = await openPage('?scene=4&trace=1', { width: 915, height: 412 }, { scale: 2 });
+  const moments = ['wait 0.3', 'wait 0.9', 'press 0.1223 0.8\nglide 0 -0.5 0.3', 'glide 0 -1 0.1\nrelease\nwait 0.15',
+    'wait 0.4', 'wait 1.5', 'press 0.1223 0.8\nglide -4.3 -0.5 0.4\nrelease\nwait 0.3'];
+  const seen = [];
+  for (const m of moments) {
+    await playScript(null, s, m);
+    const r = await s.page.evaluate(() => LM.compareNextFrame());
+    seen.push(r);
+    assert.equal(r.differing, 0, `after "${m.replace(/\n/g, '; ')}": ${r.differing} of ${r.pixels} pixels differ (${r.rects} rectangles), the first at ${r.at}`);
+    assert.ok(r.rounding < 100, `a few pixels a level off where the browser rounds differently (${r.rounding})`);
+  }
+  assert.ok(seen.filter((r) => !r.whole && r.rects > 0).length >= 4, 'most frames paint a few rectangles: ' + JSON.stringify(seen));
+  assert.deepEqual(s.problems, []);
+  await s.context.close();
+});
+
 test('the store page opens in a new tab only after a three-second hold, without opener', async () => {
   const { context, page, problems, cdp } = await openPage('?trace=1');
   // Record the page's calls to open a tab instead of opening one (there is no network here),
@@ -339,7 +358,8 @@ test('the offline copy: each file fetched once, then a new build reaches a retur
   const rebuilt = join(shots, 'rebuilt');
   const tree = join(rebuilt, 'tree');
   rmSync(rebuilt, { recursive: true, force: true });
-  for (const part of ['app', 'pictures', 'icons']) cpSync(join(site, '.build', part), join(tree, part), { recursive: true });
+  for (const part of ['app/little-mason-web.js', 'app/little-mason-web.wasm', 'pictures', 'icons', 'platform/web/frame-layout.js'])
+    cpSync(join(site, '.build', part), join(tree, part), { recursive: true });
   const changed = 'art/title/logo.svg';
   writeFileSync(join(tree, 'pictures', changed), readFileSync(join(tree, 'pictures', changed), 'utf8').replace(/#[0-9A-Fa-f]{6}/, '#123456'));
   const next = pack({ tree, page: join(repo, 'platform/web/page'), assets: join(repo, 'assets'), out: join(rebuilt, 'site') });

@@ -5,7 +5,7 @@
 // one name. Only index.html, sw.js, the manifest and the icons keep their names; sw.js carries
 // the build's version and the digest of every file, so a new build is a new sw.js.
 //   node tools/web/pack.mjs --tree DIR --page DIR --assets DIR --out DIR
-// --tree holds app/little-mason-web.{js,wasm}, pictures/ (the prepared SVGs, placed as under
+// --tree holds app/little-mason-web.{js,wasm}, platform/web/frame-layout.js, pictures/ (the prepared SVGs, placed as under
 // assets/) and icons/; --assets is the game's content.
 import { createHash } from 'node:crypto';
 import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -138,6 +138,8 @@ export function pack({ tree, page, assets, out }) {
   const modules = new Map();
   for (const name of readdirSync(page).sort())
     if (name.endsWith('.js') && name !== 'sw.js') modules.set(name, readFileSync(join(page, name)));
+  // The canvas frame's layout, as the build wrote it from platform/web/canvas_frame.h.
+  modules.set('frame-layout.js', readFileSync(join(tree, 'platform/web/frame-layout.js')));
   const buildInfo = { code, art, artFiles, scenes };
   modules.set('build.js', Buffer.from(
     '// Written by tools/web/pack.mjs: what this build of the page holds.\n' +

@@ -16,6 +16,7 @@ const toDecode = []; // fetched pictures waiting for an idle moment, in order
 let fetching = 0, background = false, idleAsked = false;
 const listeners = new Set(); // told of each picture that comes or fails
 const fetchedListeners = new Set(); // told of each file fetch that ends
+const lateListeners = new Set(); // told of each picture that comes after a frame wanted it
 
 // A picture's state: 'queued', 'fetching' (its file), 'fetched', 'decoding', 'ready' or
 // 'failed'; `now`: wanted at once (the first scene's, or asked for by the game).
@@ -37,6 +38,7 @@ function settled(e, state) {
   if (state === 'failed') console.warn('little-mason: art not drawn: ' + e.path);
   e.settle();
   for (const fn of listeners) fn(e);
+  if (e.late) for (const fn of lateListeners) fn(e);
 }
 
 function startFetch(file) {
@@ -132,7 +134,13 @@ export function pictureOf(id) {
   if (!e) return 'missing';
   if (e.state === 'ready') return e.img;
   if (e.state === 'failed') return 'missing';
+  e.late = true;
   return null;
+}
+
+// `fn` is called when a picture comes that a frame went without.
+export function onLate(fn) {
+  lateListeners.add(fn);
 }
 
 // The pictures of scene `first`, all at once; resolves when they are in, rejects when one

@@ -1,29 +1,25 @@
-// Draws one frame of the game on the canvas: the bars, the sky, then each record of the frame
-// (platform/web/canvas_frame.h) in order.
+// Paints the game's frames on the canvas. The game says what changed (the frame's layout is
+// frame-layout.js, written by the build from platform/web/canvas_frame.h): the page keeps the
+// settled backdrop (the sky and the records at the back that have stayed the same for a
+// while) on a canvas of its own, and paints again only the changed rectangles: the backdrop
+// copied in, then the records over it that reach them.
+import { onLate } from './art.js';
 import { canvas, onResize } from './canvas.js';
-import { beginFrame, endFrame, rasterFor } from './rasters.js';
-import { sparkFor } from './sparks.js';
+import { HEADER as H, RECORD as R, RECT } from './frame-layout.js';
+import { dropRaster, rasterOf } from './rasters.js';
 
 const ctx = canvas.getContext('2d', { alpha: false });
-// Record layout: platform/web/canvas_frame.h.
-const HEADER = 13, RECORD = 24;
+const backdrop = document.createElement('canvas');
+const back = backdrop.getContext('2d', { alpha: false });
+let haveBackdrop = false;
+// Everything again for the page's own reasons: a new canvas size, a picture that came after
+// its place was painted without it.
+let paintAll = true;
+onResize(() => (paintAll = true));
+onLate(() => (paintAll = true));
+
 const byte = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
 const rgb = (r, g, b) => 'rgb(' + byte(r) + ',' + byte(g) + ',' + byte(b) + ')';
-let sky = { key: '', gradient: null };
-onResize(() => (sky.key = ''));
-
-// A fault in drawing must not unwind through the game's frame: it is reported once and the
-// frame ends there.
-let drawFault = false;
-export function draw(d) {
-  try {
-    drawFrame(d);
-  } catch (e) {
-    ctx.restore();
-    if (!drawFault) console.error('little-mason: drawing failed: ' + (e && e.stack ? e.stack : e));
-    drawFault = true;
-  }
-}
 
 // The page around the canvas (under a notch, beside a rounded corner) shows the bars' colour.
 let barColour = '';
@@ -35,49 +31,135 @@ function showBars(colour) {
   if (themeColour) themeColour.content = colour;
 }
 
-function drawFrame(d) {
-  beginFrame();
-  const vx = d[0], vy = d[1], vw = d[2], vh = d[3];
-  ctx.setTransform(1, 0, 0, 1, 0, 0);
-  ctx.globalAlpha = 1;
-  const bars = rgb(d[10], d[11], d[12]);
-  showBars(bars);
-  ctx.fillStyle = bars;
-  ctx.fillRect(0, 0, canvas.width, canvas.height);
-  const skyKey = [vy, vh, d[4], d[5], d[6], d[7], d[8], d[9]].join();
-  if (sky.key !== skyKey) {
-    const grad = ctx.createLinearGradient(0, vy, 0, vy + vh);
-    grad.addColorStop(0, rgb(d[4], d[5], d[6]));
-    grad.addColorStop(1, rgb(d[7], d[8], d[9]));
-    sky = { key: skyKey, gradient: grad };
+// The sky over the view, a gradient made once per view and colours for each context.
+const skies = new Map(); // context -> { key, gradient }
+function sky(g, d) {
+  const key = [H.viewY, H.viewH, H.skyTopR, H.skyTopG, H.skyTopB, H.skyBottomR, H.skyBottomG, H.skyBottomB]
+    .map((f) => d[f]).join();
+  let s = skies.get(g);
+  if (!s || s.key !== key) {
+    const gradient = g.createLinearGradient(0, d[H.viewY], 0, d[H.viewY] + d[H.viewH]);
+    gradient.addColorStop(0, rgb(d[H.skyTopR], d[H.skyTopG], d[H.skyTopB]));
+    gradient.addColorStop(1, rgb(d[H.skyBottomR], d[H.skyBottomG], d[H.skyBottomB]));
+    s = { key, gradient };
+    skies.set(g, s);
   }
-  ctx.fillStyle = sky.gradient;
-  ctx.fillRect(vx, vy, vw, vh);
-  ctx.save();
-  ctx.beginPath();
-  ctx.rect(vx, vy, vw, vh);
-  ctx.clip(); // parts waiting off the view never show on the bars
-  for (let i = HEADER; i + RECORD <= d.length; i += RECORD) {
-    const r = byte(d[i + 7]), g = byte(d[i + 8]), b = byte(d[i + 9]), alpha = d[i + 10];
-    if (d[i] === 1) {
-      const boxW = d[i + 2], boxH = d[i + 3];
-      const raster = rasterFor(d[i + 1], boxW, boxH, d[i + 4], d[i + 5], d[i + 6] === 1, r, g, b);
-      if (!raster) continue;
-      const kx = raster.width / boxW, ky = raster.height / boxH;
-      const sw = d[i + 19] * kx, sh = d[i + 20] * ky;
-      if (!(sw > 0 && sh > 0)) continue;
-      ctx.setTransform(d[i + 11], d[i + 12], d[i + 13], d[i + 14], d[i + 15], d[i + 16]);
-      ctx.globalAlpha = alpha;
-      ctx.drawImage(raster, d[i + 17] * kx, d[i + 18] * ky, sw, sh, 0, 0, d[i + 21], d[i + 22]);
-    } else if (d[i] === 2) {
-      const shape = d[i + 1] === 1 ? 1 : 0, size = d[i + 4];
-      const angle = d[i + 5], cs = Math.cos(angle), sn = Math.sin(angle);
-      ctx.setTransform(cs, sn, -sn, cs, d[i + 2], d[i + 3]);
-      ctx.globalAlpha = alpha;
-      ctx.drawImage(sparkFor(shape, r, g, b), -size / 2, -size / 2, size, size);
+  return s.gradient;
+}
+
+const reaches = (d, i, b) => d[i + R.x0] < b[2] && d[i + R.x1] > b[0] && d[i + R.y0] < b[3] && d[i + R.y1] > b[1];
+
+// Records [from, to) onto `g`: those that reach one of `boxes`, or all.
+function paintRecords(g, d, first, from, to, boxes) {
+  for (let n = from; n < to; ++n) {
+    const i = first + n * R.length;
+    if (boxes && !boxes.some((b) => reaches(d, i, b))) continue;
+    const raster = rasterOf(d, i);
+    if (!raster) continue;
+    g.setTransform(d[i + R.ma], d[i + R.mb], d[i + R.mc], d[i + R.md], d[i + R.me], d[i + R.mf]);
+    g.globalAlpha = d[i + R.a];
+    g.drawImage(raster, d[i + R.srcX], d[i + R.srcY], d[i + R.srcW], d[i + R.srcH], 0, 0, d[i + R.dstW], d[i + R.dstH]);
+  }
+  g.setTransform(1, 0, 0, 1, 0, 0);
+  g.globalAlpha = 1;
+}
+
+// The sky and the settled records, on the backdrop's own canvas.
+function paintBackdrop(d, first, settled) {
+  if (backdrop.width !== canvas.width || backdrop.height !== canvas.height) {
+    backdrop.width = canvas.width;
+    backdrop.height = canvas.height;
+    skies.delete(back);
+  }
+  const vx = d[H.viewX], vy = d[H.viewY], vw = d[H.viewW], vh = d[H.viewH];
+  back.save();
+  back.beginPath();
+  back.rect(vx, vy, vw, vh);
+  back.clip();
+  back.fillStyle = sky(back, d);
+  back.fillRect(vx, vy, vw, vh);
+  paintRecords(back, d, first, 0, settled, null);
+  back.restore();
+}
+
+// A fault in drawing must not unwind through the game's frame: it is reported once and the
+// frame ends there (the next one paints everything).
+let drawFault = false;
+export function draw(d) {
+  try {
+    if (check) compared(d);
+    else drawFrame(d);
+  } catch (e) {
+    ctx.restore();
+    paintAll = true;
+    if (!drawFault) console.error('little-mason: drawing failed: ' + (e && e.stack ? e.stack : e));
+    drawFault = true;
+  }
+}
+
+// For the browser test: the next frame is painted as the game says, then whole, and the two
+// compared: `differing` counts pixels off by more than the browser's own rounding (a
+// rectangle left out shows there), `rounding` those off by a level or two.
+let check = null;
+export function compareNextFrame() {
+  return new Promise((ok) => (check = ok));
+}
+
+function compared(d) {
+  const done = check;
+  check = null;
+  drawFrame(d);
+  const as = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+  paintAll = true;
+  drawFrame(d);
+  const whole = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+  let differing = 0, rounding = 0, at = null;
+  for (let i = 0; i < as.length; i += 4) {
+    const off = Math.max(Math.abs(as[i] - whole[i]), Math.abs(as[i + 1] - whole[i + 1]), Math.abs(as[i + 2] - whole[i + 2]));
+    if (off > 2) {
+      if (!differing++) at = [(i / 4) % canvas.width, Math.floor(i / 4 / canvas.width)];
+    } else if (off > 0) {
+      ++rounding;
     }
   }
+  done({ differing, rounding, at, pixels: as.length / 4, rects: d[H.rectCount], whole: d[H.whole] === 1 });
+}
+
+function drawFrame(d) {
+  const vx = d[H.viewX], vy = d[H.viewY], vw = d[H.viewW], vh = d[H.viewH];
+  let at = H.length;
+  const boxes = [];
+  for (let k = 0; k < d[H.rectCount]; ++k, at += RECT.length)
+    boxes.push([d[at + RECT.x0], d[at + RECT.y0], d[at + RECT.x1], d[at + RECT.y1]]);
+  for (let k = 0; k < d[H.droppedCount]; ++k) dropRaster(d[at++]);
+  const first = at, count = d[H.recordCount], settled = d[H.backdropCount];
+  const whole = paintAll || d[H.whole] === 1;
+  paintAll = false;
+  const bars = rgb(d[H.barR], d[H.barG], d[H.barB]);
+  showBars(bars);
+
+  if (settled === 0) haveBackdrop = false;
+  else if (whole || d[H.backdropChanged] === 1 || !haveBackdrop) {
+    paintBackdrop(d, first, settled);
+    haveBackdrop = true;
+  }
+
+  const paint = whole ? [[vx, vy, vx + vw, vy + vh]] : boxes;
+  if (whole) {
+    ctx.fillStyle = bars;
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+  }
+  if (!paint.length || !(vw > 0 && vh > 0)) return;
+  ctx.save();
+  ctx.beginPath();
+  for (const b of paint) ctx.rect(b[0], b[1], b[2] - b[0], b[3] - b[1]);
+  ctx.clip(); // parts waiting off the view never show on the bars
+  if (!haveBackdrop) ctx.fillStyle = sky(ctx, d);
+  for (const b of paint) {
+    const w = b[2] - b[0], h = b[3] - b[1];
+    if (haveBackdrop) ctx.drawImage(backdrop, b[0], b[1], w, h, b[0], b[1], w, h);
+    else ctx.fillRect(b[0], b[1], w, h);
+  }
+  paintRecords(ctx, d, first, haveBackdrop ? settled : 0, count, whole ? null : paint);
   ctx.restore();
-  ctx.globalAlpha = 1;
-  endFrame();
 }

@@ -6,7 +6,7 @@ import * as art from './art.js';
 import * as back from './back.js';
 import { build } from './build.js';
 import * as cards from './cards.js';
-import { draw } from './frame.js';
+import { compareNextFrame, draw } from './frame.js';
 import * as frames from './frames.js';
 import { game } from './game.js';
 import * as hooks from './hooks.js';
@@ -58,6 +58,7 @@ LM.worldToClient = hooks.worldToClient;
 LM.objectClient = hooks.objectClient;
 LM.objectWorld = hooks.objectWorld;
 LM.audioState = sound.state;
+LM.compareNextFrame = compareNextFrame;
 
 // --- the player's hands
 pointer.listen({

@@ -1,31 +1,20 @@
-// Pictures drawn at the size they are shown, kept while they are used: a picture is drawn
-// from its SVG once per size (tiled and outlined as the frame says, then tinted), and each
-// frame only copies it.
+// Pictures drawn at the size the game chose for them, kept until the game drops them: each
+// raster (a number in the frame: same number, same pixels) is drawn from its SVG once, tiled
+// and outlined as the frame says, and tinted once per colour; each frame only copies them.
 import { pictureOf } from './art.js';
+import { RECORD as R } from './frame-layout.js';
 import { newCanvas, outlined, tinted } from './tint.js';
 
-const kept = new Map(); // key -> { canvas, used }
-const lastAsked = new Map(); // exact raster key -> frame it was last asked for
-const seen = new Set(); // art numbers drawn at least once
-let frameNo = 0;
+const kept = new Map(); // raster number -> { canvas, tints: Map(colour -> canvas) }
+const MOST_TINTS = 32;
 
-// A few sizes per octave for boxes that change size every frame (a scale tween), as the
-// window does: the raster is then drawn slightly scaled instead of made again each frame.
-function rasterPixels(p) {
-  if (!(p > 1)) return 1;
-  const step = Math.ceil(Math.log2(p) * 8 - 1e-4);
-  return Math.min(4096, Math.max(1, Math.ceil(Math.pow(2, step / 8) - 1e-3)));
-}
-
-let placeholder = null; // magenta: art that could not be loaded
-function placeholderRaster() {
-  if (!placeholder) {
-    placeholder = newCanvas(1, 1);
-    const g = placeholder.getContext('2d');
-    g.fillStyle = '#FF00FF';
-    g.fillRect(0, 0, 1, 1);
-  }
-  return placeholder;
+// Magenta, for art that could not be loaded.
+function placeholder(w, h) {
+  const c = newCanvas(w, h);
+  const g = c.getContext('2d');
+  g.fillStyle = '#FF00FF';
+  g.fillRect(0, 0, w, h);
+  return c;
 }
 
 function paintArt(img, w, h, tw, th) {
@@ -46,55 +35,38 @@ function paintArt(img, w, h, tw, th) {
   return c;
 }
 
-export function cached(key, make) {
-  let e = kept.get(key);
+const byte = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
+
+// The raster of the sprite record at d[i], tinted by its colour; null while its picture is on
+// its way.
+export function rasterOf(d, i) {
+  const n = d[i + R.raster];
+  let e = kept.get(n);
   if (!e) {
-    e = { canvas: make() };
-    kept.set(key, e);
+    const img = pictureOf(d[i + R.art]);
+    if (!img) return null;
+    const w = d[i + R.rasterW], h = d[i + R.rasterH];
+    const c = img === 'missing' ? placeholder(w, h) : paintArt(img, w, h, d[i + R.tileW], d[i + R.tileH]);
+    e = { canvas: d[i + R.outline] === 1 && img !== 'missing' ? outlined(c) : c, tints: new Map() };
+    kept.set(n, e);
   }
-  e.used = frameNo;
-  return e.canvas;
-}
-
-// The raster for art `id` in a w x h box (tiles tw x th, 0 untiled), outlined or not, tinted
-// r, g, b; null while its picture is on its way.
-export function rasterFor(id, w, h, tw, th, outline, r, g, b) {
-  const img = pictureOf(id);
-  if (img === 'missing') return placeholderRaster();
-  if (!img) return null;
-  let key = id + '|' + w + '|' + h + '|' + tw + '|' + th + '|' + outline;
-  // A box that keeps its size gets a raster of its own size; one that changes size every
-  // frame gets the nearest size step until it settles. Art seen for the first time is taken
-  // as steady: most art appears at its final size.
-  const firstSight = !seen.has(id);
-  seen.add(id);
-  const steady = kept.has(key) || firstSight || lastAsked.get(key) === frameNo - 1;
-  lastAsked.set(key, frameNo);
-  if (!steady) {
-    const qw = rasterPixels(w), qh = rasterPixels(h);
-    tw = tw * (qw / w);
-    th = th * (qh / h);
-    w = qw;
-    h = qh;
-    key = id + '|' + w + '|' + h + '|' + tw + '|' + th + '|' + outline;
+  const r = byte(d[i + R.r]), g = byte(d[i + R.g]), b = byte(d[i + R.b]);
+  if (r === 255 && g === 255 && b === 255) return e.canvas;
+  const colour = (r << 16) | (g << 8) | b;
+  let t = e.tints.get(colour);
+  if (!t) {
+    // A raster shown in many colours (a burst's sparks fading through them) keeps the last
+    // few only.
+    if (e.tints.size >= MOST_TINTS) e.tints.delete(e.tints.keys().next().value);
+    t = tinted(e.canvas, r, g, b);
+    e.tints.set(colour, t);
   }
-  const base = cached(key, function () {
-    const c = paintArt(img, w, h, tw, th);
-    return outline ? outlined(c) : c;
-  });
-  if (r === 255 && g === 255 && b === 255) return base;
-  return cached(key + '|' + r + ',' + g + ',' + b, () => tinted(base, r, g, b));
+  return t;
 }
 
-export function beginFrame() {
-  ++frameNo;
-}
-
-// Rasters unused for 120 frames go.
-export function endFrame() {
-  if (frameNo % 60 !== 0) return;
-  for (const [key, e] of kept) if (frameNo - e.used > 120) kept.delete(key);
-  for (const [key, f] of lastAsked) if (frameNo - f > 120) lastAsked.delete(key);
+// The game no longer uses this raster.
+export function dropRaster(n) {
+  kept.delete(n);
 }
 
 // Rasters were made for the canvas's old pixels.
