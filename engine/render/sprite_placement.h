@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
+#include "engine/render/art_box.h"
 #include "engine/render/render_list.h"
 #include "engine/render/view.h"
 
@@ -48,6 +50,44 @@ inline bool may_touch_view(const SpritePlacement& p, const ViewRect& view) {
            py - reach <= static_cast<float>(view.y + view.h);
 }
 
+inline float wrap_unit(float f) { // into [0, 1)
+    f -= std::floor(f);
+    return f >= 1 ? 0 : f;
+}
+
+// The sprite as every backend draws it: its box's top-left corner and size in whole pixels, so
+// that a raster of the box's own size is copied without scaling, with tiles in pixels.
+struct PixelSprite {
+    SpritePlacement p;
+    int x = 0, y = 0;
+    ArtBox box;
+    bool upright = true;  // neither turned nor mirrored
+    bool shifted = false; // its picture moved by a texture offset
+};
+
+// Nothing when the sprite does not show: fully transparent, thinner than kSmallestDrawn, or
+// out of the view's reach.
+inline std::optional<PixelSprite> place_in_pixels(const DrawSprite& s, const ViewTransform& t) {
+    if (!(s.color.a > 0)) return std::nullopt;
+    PixelSprite out;
+    out.p = place_sprite(s, t);
+    const SpritePlacement& p = out.p;
+    if (p.w < kSmallestDrawn || p.h < kSmallestDrawn || !may_touch_view(p, t.view))
+        return std::nullopt;
+    out.x = static_cast<int>(std::lround(p.x));
+    out.y = static_cast<int>(std::lround(p.y));
+    out.box = {std::max(1, static_cast<int>(std::lround(p.w))),
+               std::max(1, static_cast<int>(std::lround(p.h)))};
+    out.box.outline = s.outline;
+    if (s.tiled) {
+        out.box.tile_w = std::fabs(s.tile_width) * t.pixels_per_unit;
+        out.box.tile_h = std::fabs(s.tile_height) * t.pixels_per_unit;
+    }
+    out.upright = p.angle_cw_deg == 0 && !p.flip_x && !p.flip_y;
+    out.shifted = wrap_unit(s.offset_x) != 0 || wrap_unit(s.offset_y) != 0;
+    return out;
+}
+
 // Where the centre of the sprite's box lands once it is turned about the pivot.
 inline PixelPoint box_centre(const SpritePlacement& p) {
     const double a = p.angle_cw_deg * std::numbers::pi / 180;
@@ -62,11 +102,6 @@ inline PixelPoint box_centre(const SpritePlacement& p) {
 struct OffsetPiece {
     float src_x = 0, src_y = 0, dst_x = 0, dst_y = 0, w = 0, h = 0;
 };
-
-inline float wrap_unit(float f) { // into [0, 1)
-    f -= std::floor(f);
-    return f >= 1 ? 0 : f;
-}
 
 // The pieces (up to four) that fill a box of w x h pixels when its picture moves by the offset
 // (fractions of one unit_w x unit_h pixel tile, x to the left and y downwards for positive

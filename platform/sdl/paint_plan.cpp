@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render/sparks.h"
 #include "engine/render/sprite_placement.h"
@@ -17,34 +18,6 @@ std::uint8_t to_byte(float c) {
 }
 
 Tint tint_of(const Rgba& c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
-
-struct SpriteBox {
-    SpritePlacement p;
-    int x = 0, y = 0;
-    ArtBox box;
-    bool upright = true, shifted = false;
-};
-
-// Where the sprite's box lands and the raster it needs; false when nothing shows.
-bool sprite_box(const DrawSprite& s, const ViewTransform& t, SpriteBox& out) {
-    if (!(s.color.a > 0)) return false;
-    const SpritePlacement p = place_sprite(s, t);
-    if (p.w < kSmallestDrawn || p.h < kSmallestDrawn || !may_touch_view(p, t.view)) return false;
-    out.p = p;
-    // Whole pixels, so a raster of the box's own size is painted without scaling.
-    out.x = static_cast<int>(std::lround(p.x));
-    out.y = static_cast<int>(std::lround(p.y));
-    out.box = {std::max(1, static_cast<int>(std::lround(p.w))),
-               std::max(1, static_cast<int>(std::lround(p.h)))};
-    out.box.outline = s.outline;
-    if (s.tiled) {
-        out.box.tile_w = std::fabs(s.tile_width) * t.pixels_per_unit;
-        out.box.tile_h = std::fabs(s.tile_height) * t.pixels_per_unit;
-    }
-    out.upright = p.angle_cw_deg == 0 && !p.flip_x && !p.flip_y;
-    out.shifted = wrap_unit(s.offset_x) != 0 || wrap_unit(s.offset_y) != 0;
-    return true;
-}
 
 void plan_at(Plan& plan, std::shared_ptr<const Raster> raster, int x, int y) {
     plan.kind = Plan::Kind::At;
@@ -106,18 +79,18 @@ void run_shifted(const Plan& plan, const Frame& target, const PixelBox& clip) {
 std::vector<std::pair<std::string, ArtBox>> wanted_art(const RenderList& list,
                                                        const ViewTransform& t) {
     std::vector<std::pair<std::string, ArtBox>> wanted;
-    for (const DrawItem& item : list.items) {
-        SpriteBox b;
-        if (item.kind == DrawItem::Kind::Sprite && sprite_box(item.sprite, t, b))
-            wanted.emplace_back(item.sprite.art, b.box);
-    }
+    for (const DrawItem& item : list.items)
+        if (item.kind == DrawItem::Kind::Sprite)
+            if (const auto b = place_in_pixels(item.sprite, t))
+                wanted.emplace_back(item.sprite.art, b->box);
     return wanted;
 }
 
 Plan plan_sprite(const DrawSprite& s, const ViewTransform& t, RasterCache& cache) {
     Plan plan;
-    SpriteBox b;
-    if (!sprite_box(s, t, b)) return plan;
+    const std::optional<PixelSprite> placed = place_in_pixels(s, t);
+    if (!placed) return plan;
+    const PixelSprite& b = *placed;
     const SpritePlacement& p = b.p;
     const ArtBox& box = b.box;
     plan.tint = tint_of(s.color);

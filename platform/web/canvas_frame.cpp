@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "engine/render/bars.h"
 #include "engine/render/sparks.h"
@@ -106,31 +107,23 @@ float* CanvasFrames::add_record(const RasterKey& key, const Rgba& colour) {
 }
 
 void CanvasFrames::add_sprite(const DrawSprite& s, const ViewTransform& t) {
-    if (!(s.color.a > 0)) return;
-    const SpritePlacement p = place_sprite(s, t);
-    if (p.w < kSmallestDrawn || p.h < kSmallestDrawn || !may_touch_view(p, t.view)) return;
-    // Whole pixels, as the window does, so the raster is copied unscaled.
-    const float x = std::round(p.x), y = std::round(p.y);
-    const float w = std::max(1.0f, std::round(p.w)), h = std::max(1.0f, std::round(p.h));
+    const std::optional<PixelSprite> placed = place_in_pixels(s, t);
+    if (!placed) return;
+    const SpritePlacement& p = placed->p;
+    const ArtBox& box = placed->box;
+    const float x = static_cast<float>(placed->x), y = static_cast<float>(placed->y);
+    const float w = static_cast<float>(box.width), h = static_cast<float>(box.height);
     const double cx = p.center_x + (p.x - x), cy = p.center_y + (p.y - y);
     // The box turns about its pivot; mirroring happens inside the box (or inside each piece).
     const M turn =
         M::translate(x + cx, y + cy) * M::turn_cw(p.angle_cw_deg) * M::translate(-cx, -cy);
-
-    ArtBox box{static_cast<int>(w), static_cast<int>(h)};
-    box.outline = s.outline;
-    if (s.tiled) {
-        box.tile_w = std::fabs(s.tile_width) * t.pixels_per_unit;
-        box.tile_h = std::fabs(s.tile_height) * t.pixels_per_unit;
-    }
     const RasterKey key =
         sizes_.upright(s.art, box, [&](const RasterKey& k) { return rasters_.contains(k); });
     // Box pixels to raster pixels: 1 but while the box changes size.
     const float kx = static_cast<float>(key.width) / w, ky = static_cast<float>(key.height) / h;
     const PixelBox view = view_box(t);
 
-    const bool shifted = wrap_unit(s.offset_x) != 0 || wrap_unit(s.offset_y) != 0;
-    if (!shifted) {
+    if (!placed->shifted) {
         put_call(add_record(key, s.color), turn * M::mirror(p.flip_x, p.flip_y, w, h), 0, 0,
                  static_cast<float>(key.width), static_cast<float>(key.height), w, h, view);
         return;
