@@ -32,16 +32,10 @@ void run_shifted(const Plan& plan, const Frame& target, const PixelBox& clip) {
     const Raster& raster = *plan.raster;
     const Mapping& box = plan.map;
     const int w = raster.width(), h = raster.height();
-    if (box.angle_cw_deg == 0 && !box.flip_x && !box.flip_y && box.w == static_cast<float>(w) &&
-        box.h == static_cast<float>(h)) {
+    if (plan.whole_pixels) {
         // Upright at its own size: the picture moves in whole pixels, as plain copies.
         const int x = static_cast<int>(box.x), y = static_cast<int>(box.y);
-        const int sx = static_cast<int>(
-                           std::lround(std::fmod(wrap_unit(plan.offset_x) * plan.unit_w, box.w))) %
-                       w;
-        const int sy = static_cast<int>(
-                           std::lround(std::fmod(wrap_unit(plan.offset_y) * plan.unit_h, box.h))) %
-                       h;
+        const int sx = plan.shift_x, sy = plan.shift_y;
         // Box column c shows raster column (c + sx) mod w; box row r shows raster row
         // (r - sy) mod h (texture rows count from the bottom).
         for (const int dx : {-sx, w - sx})
@@ -135,6 +129,18 @@ Plan plan_sprite(const DrawSprite& s, const ViewTransform& t, RasterCache& cache
         plan.offset_y = s.offset_y;
         plan.unit_w = box.tiled() ? box.tile_w : m.w;
         plan.unit_h = box.tiled() ? box.tile_h : m.h;
+        const int w = plan.raster->width(), h = plan.raster->height();
+        if (m.angle_cw_deg == 0 && !m.flip_x && !m.flip_y && m.w == static_cast<float>(w) &&
+            m.h == static_cast<float>(h)) {
+            plan.whole_pixels = true;
+            plan.shift_x = static_cast<int>(std::lround(
+                               std::fmod(wrap_unit(plan.offset_x) * plan.unit_w, m.w))) %
+                           w;
+            plan.shift_y = static_cast<int>(std::lround(
+                               std::fmod(wrap_unit(plan.offset_y) * plan.unit_h, m.h))) %
+                           h;
+            plan.offset_x = plan.offset_y = 0;
+        }
     } else {
         plan.kind = Plan::Kind::Mapped;
     }

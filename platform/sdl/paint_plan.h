@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/render/render_list.h"
-#include "platform/sdl/art_box.h"
 #include "engine/render/view.h"
+#include "platform/sdl/art_box.h"
 #include "platform/sdl/paint.h"
 
 namespace lm::sdl {
@@ -28,6 +28,10 @@ struct Plan {
     Mapping map;      // Mapped and Shifted: the whole box
     Tint tint;
     float offset_x = 0, offset_y = 0, unit_w = 0, unit_h = 0; // Shifted
+    // Shifted upright at the raster's own size: the picture moves in whole pixels, by these
+    // (the offsets are then 0, so that offsets giving the same pixels give the same plan).
+    bool whole_pixels = false;
+    int shift_x = 0, shift_y = 0;
     PixelBox footprint;
 
     // The same paint (its footprint follows from the rest).

@@ -105,6 +105,32 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"PixelsLost", [](RenderList&) {}, true, true, true, false}),
     [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
+// A scrolling picture at its own size moves in whole pixels: a scroll that leaves it on the
+// same pixel paints nothing again (a sky's slow clouds moved a fraction of a pixel a frame and
+// were painted again every frame), one to the next pixel paints it, as a whole paint would.
+TEST(Compositor, AScrollThatMovesNoPixelPaintsNothing) {
+    Compositor kept(LM_TEST_DATA_DIR, "", true);
+    OwnFrame frame;
+    RenderList list;
+    list.items = {quadrants(1, 0, 0)};
+    DrawSprite& s = list.items[0].sprite;
+    s.offset_x = 0.25f; // of a 27-pixel box: 7 pixels
+    draw(kept, frame, list, false);
+    for (int i = 0; i < 3; ++i) // rasters settle
+        draw(kept, frame, list);
+
+    s.offset_x = 0.255f; // still 7
+    EXPECT_TRUE(draw(kept, frame, list).boxes.empty());
+    s.offset_x = 0.3f; // 8
+    EXPECT_FALSE(draw(kept, frame, list).boxes.empty());
+
+    Compositor whole(LM_TEST_DATA_DIR, "", false);
+    OwnFrame fresh;
+    for (int i = 0; i < 5; ++i)
+        draw(whole, fresh, list, false);
+    EXPECT_EQ(frame.pixels, fresh.pixels);
+}
+
 TEST(Compositor, ATargetOfAnotherSizeIsLeftForTheNextDraw) {
     Compositor c(LM_TEST_DATA_DIR, "", true);
     OwnFrame f;
