@@ -1,4 +1,5 @@
-// tools/contact-sheet.sh: one row per scene that has a play script, and no blank picture.
+// tools/contact-sheet.sh: one row per scene that has a play script, no blank picture, and the
+// same picture every time.
 #include "platform/sdl/contact_sheet.h"
 #include "platform/sdl/png_file.h"
 
@@ -7,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,6 +61,29 @@ TEST(ContactSheet, OneRowPerSceneWithAScriptAndEveryMomentDrawn) {
             EXPECT_GT(colours_in(*sheet, sdl::sheet_cell_x(c), sdl::sheet_cell_y(r)), 20u);
         }
     std::remove(out.c_str());
+}
+
+std::string bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A game run is the same every time: two sheets of the same game and scripts are the same
+// file, byte for byte, whatever the threads that draw them did meanwhile.
+TEST(ContactSheet, TheSameGameMakesTheSameSheetTwice) {
+    std::string sheets[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string out =
+            ::testing::TempDir() + "contact-sheet-twice-" + std::to_string(i) + ".png";
+        const std::string command = "LM_GAME='" + std::string(LM_GAME_EXE) + "' '" +
+                                    (kSource / "tools/contact-sheet.sh").string() + "' '" + out +
+                                    "' > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        sheets[i] = bytes_of(out);
+        std::remove(out.c_str());
+    }
+    ASSERT_FALSE(sheets[0].empty());
+    EXPECT_TRUE(sheets[0] == sheets[1]) << "the two sheets differ";
 }
 
 } // namespace
