@@ -1,6 +1,6 @@
 #pragma once
-// A particle burst as engine state: playing, and for how long. A window backend draws its
-// sparks from the definition, the seed and the time since play.
+// A particle burst as engine state: playing, and for how long. The render list places its
+// sparks from the definition, the seed and the time since play; every backend draws them.
 #include "engine/core/component.h"
 #include "engine/core/playhead.h"
 
