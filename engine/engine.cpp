@@ -164,6 +164,7 @@ void Engine::do_load(int index) {
     }
     camera_.half_height = settings.half_height;
     camera_.aspect = settings.aspect;
+    ground_ = std::move(settings.ground);
     scene_index_ = index;
     // A finger still down holds nothing in the new scene (not even a kept object).
     if (GameObject* kept = world_.by_id(held_))

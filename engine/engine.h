@@ -21,6 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/platform_hooks.h"
 #include "engine/render/material.h"
+#include "engine/render/render_list.h"
 #include "engine/schedule/scheduler.h"
 #include "engine/tween/tween.h"
 
@@ -149,6 +150,8 @@ class Engine {
     // --- camera, platform, content ---
     Camera& camera() { return camera_; }
     const Camera& camera() const { return camera_; }
+    // The scene's ground bands, top to bottom (its file's "ground").
+    const std::vector<GroundBand>& ground() const { return ground_; }
     // Screen coordinates: pixels across the camera's view, from its bottom-left corner, y up.
     // The backend says how many pixels the view has (a headless run keeps 1200 x 800).
     void set_screen_size(Vec2 pixels) { screen_size_ = pixels; }
@@ -200,6 +203,7 @@ class Engine {
     TweenSystem tweens_;
     Scheduler scheduler_;
     Camera camera_;
+    std::vector<GroundBand> ground_;
     Vec2 screen_size_{1200, 800};
     Materials materials_;
     PlatformHooks platform_;

@@ -287,6 +287,19 @@ std::vector<GameObject*> build_scene(Engine& engine, const nlohmann::json& scene
         settings.half_height = cam.number("half_height", settings.half_height, {0.5f, 100});
         settings.aspect = cam.number("aspect", settings.aspect, {0.25f, 4});
     }
+    settings.ground.clear();
+    if (const auto g = scene.find("ground"); g != scene.end()) {
+        if (!g->is_array()) r.fail("ground", "expected a list of bands, top to bottom");
+        for (std::size_t i = 0; i < g->size(); ++i) {
+            const FieldReader band((*g)[i], shown_name, "ground[" + std::to_string(i) + "]");
+            if (!band.has("top")) band.fail("top", "a band names the world y where it starts");
+            const float top = band.number("top", 0, {-100, 100});
+            if (!settings.ground.empty() && !(top < settings.ground.back().top))
+                band.fail("top", "each band starts below the one before it");
+            const Color c = band.color("color", kWhite);
+            settings.ground.push_back({top, {c.r, c.g, c.b, 1}});
+        }
+    }
     const auto it = scene.find("objects");
     if (it == scene.end() || !it->is_array()) r.fail("objects", "expected a list of objects");
     Builder b(engine, shown_name);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/render_list.h"
+
 namespace lm {
 
 class Engine;
@@ -16,6 +18,7 @@ class Engine;
 struct SceneSettings {
     float half_height = 3.75f;
     float aspect = 1.5f;
+    std::vector<GroundBand> ground; // the scene's "ground", top to bottom
 };
 
 // Makes the scene's objects (root objects appended to the world) and returns them, parents

@@ -48,6 +48,7 @@ void build_render_list(Engine& engine, RenderList& out) {
     out.camera.center_y = engine.camera().center.y;
     out.camera.half_height = engine.camera().half_height;
     out.camera.aspect = engine.camera().aspect;
+    out.ground = engine.ground();
 
     std::vector<Entry> entries;
     std::vector<Spark> sparks;

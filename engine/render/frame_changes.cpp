@@ -17,7 +17,8 @@ bool same_camera(const ViewCamera& a, const ViewCamera& b) {
 
 void FrameChanges::begin(const RenderList& list, int w, int h, bool kept) {
     view_changed_ = !begun_ || w != w_ || h != h_ || !same_camera(list.camera, camera_) ||
-                    !(list.sky_top == sky_top_) || !(list.sky_bottom == sky_bottom_);
+                    !(list.sky_top == sky_top_) || !(list.sky_bottom == sky_bottom_) ||
+                    list.ground != ground_;
     whole_ = !kept || view_changed_;
     begun_ = true;
     w_ = w;
@@ -25,6 +26,7 @@ void FrameChanges::begin(const RenderList& list, int w, int h, bool kept) {
     camera_ = list.camera;
     sky_top_ = list.sky_top;
     sky_bottom_ = list.sky_bottom;
+    ground_ = list.ground;
     const ViewRect v = letterbox(w, h, list.camera.aspect);
     view_ = {v.x, v.y, v.x + v.w, v.y + v.h};
     loose_sprites_ = loose_sparks_ = 0;

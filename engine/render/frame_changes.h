@@ -3,8 +3,8 @@
 // its last frame paints by. An item is drawn from the same thing in both frames when it has
 // the same key; it is painted again, where it was and where it is, when it is new, has gone,
 // paints differently (the backend compares its own paints: only it knows which raster and
-// pixels an item takes), or now comes after an item it used to come before. A new camera, sky
-// or output size, or an output that lost its pixels, paints everything.
+// pixels an item takes), or now comes after an item it used to come before. A new camera, sky,
+// ground or output size, or an output that lost its pixels, paints everything.
 //
 // The items at the back of the drawing order that have stayed the same for a while form the
 // backdrop: painted once, then copied wherever something over them changes.
@@ -51,10 +51,11 @@ class FrameChanges {
   private:
     PixelBox view_;
     bool whole_ = false;
-    bool view_changed_ = false; // camera, sky or size: the backdrop goes too
+    bool view_changed_ = false; // camera, sky, ground or size: the backdrop goes too
     int w_ = 0, h_ = 0;
     ViewCamera camera_;
     Rgba sky_top_, sky_bottom_;
+    std::vector<GroundBand> ground_;
     bool begun_ = false;
 
     std::uint64_t loose_sprites_ = 0, loose_sparks_ = 0;

@@ -57,10 +57,19 @@ struct DrawItem {
     std::uint64_t id = 0;
 };
 
+// A band of the scene's ground, from its top (a world y) down to the next band's top: what the
+// bars beside the picture carry on below the horizon (engine/render/bars.h).
+struct GroundBand {
+    float top = 0;
+    Rgba colour;
+    friend bool operator==(const GroundBand&, const GroundBand&) = default;
+};
+
 struct RenderList {
     Rgba sky_top{0.561f, 0.827f, 1.0f, 1.0f};    // #8FD3FF
     Rgba sky_bottom{0.839f, 0.945f, 1.0f, 1.0f}; // #D6F1FF
     ViewCamera camera;
+    std::vector<GroundBand> ground; // top to bottom; none: the sky goes all the way down
     std::vector<DrawItem> items;
 };
 

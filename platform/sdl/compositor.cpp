@@ -136,7 +136,7 @@ Painted Compositor::draw(const RenderList& list, int w, int h,
 
     if (changes.whole) {
         paint_boxes(frame_, {box_of(t.view)}, backdrop_count_, plans_.size());
-        sky_.paint_bars(frame_, t.view);
+        sky_.paint_bars(frame_, list, t);
         out.all = true;
         out.pixels = static_cast<long long>(w) * h;
         return out;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <tuple>
+#include <vector>
+
 #include "engine/render/bars.h"
 
 namespace lm::sdl {
@@ -18,24 +21,14 @@ std::uint32_t to_argb(const Rgba& c) {
            to_byte(c.b);
 }
 
-Rgba lerp(const Rgba& a, const Rgba& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
-}
-
-bool same_colour(const Rgba& a, const Rgba& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
 } // namespace
 
 bool Sky::update(const Rgba& top, const Rgba& bottom, const ViewRect& view) {
-    if (!rows_.empty() && w_ == view.w && h_ == view.h && same_colour(top_, top) &&
-        same_colour(bottom_, bottom))
+    if (!rows_.empty() && w_ == view.w && h_ == view.h && top_ == top && bottom_ == bottom)
         return false;
     rows_.assign(static_cast<std::size_t>(std::max(0, view.h)), 0);
     for (int y = 0; y < view.h; ++y) {
-        const float t = view.h > 1 ? static_cast<float>(y) / static_cast<float>(view.h - 1) : 0;
-        rows_[static_cast<std::size_t>(y)] = to_argb(lerp(top, bottom, t));
+        rows_[static_cast<std::size_t>(y)] = to_argb(sky_row(top, bottom, y, view.h));
     }
     w_ = view.w;
     h_ = view.h;
@@ -50,13 +43,34 @@ void Sky::paint(const Frame& target, const PixelBox& box, const ViewRect& view) 
         fill(target, {b.x0, y, b.x1, y + 1}, rows_[static_cast<std::size_t>(y - view.y)]);
 }
 
-void Sky::paint_bars(const Frame& target, const ViewRect& view) const {
-    const std::uint32_t c = to_argb(bar_colour(top_));
+// Each bar pixel is the colour carried on at its row, faded by how far out it lies.
+void Sky::paint_bars(const Frame& target, const RenderList& list, const ViewTransform& t) const {
+    const ViewRect& view = t.view;
     const int w = target.width, h = target.height;
-    if (view.x > 0) fill(target, {0, 0, view.x, h}, c);
-    if (view.x + view.w < w) fill(target, {view.x + view.w, 0, w, h}, c);
-    if (view.y > 0) fill(target, {0, 0, w, view.y}, c);
-    if (view.y + view.h < h) fill(target, {0, view.y + view.h, w, h}, c);
+    const std::vector<int> ground = ground_rows(list, t);
+    auto shade = [](const Rgba& c, float f) { return to_argb({c.r * f, c.g * f, c.b * f, 1}); };
+    // Beside the view: a colour per row, a fade per column.
+    for (const auto& [x0, x1, outward] : {std::tuple{0, view.x, -1}, {view.x + view.w, w, 1}}) {
+        if (x1 <= x0) continue;
+        std::vector<float> fade(static_cast<std::size_t>(x1 - x0));
+        for (int x = x0; x < x1; ++x)
+            fade[static_cast<std::size_t>(x - x0)] =
+                bar_fade(outward > 0 ? x - x0 : x1 - 1 - x, x1 - x0);
+        for (int y = 0; y < h; ++y) {
+            const Rgba c = carried_colour(list, view, ground, y);
+            std::uint32_t* row = target.row(y);
+            for (int x = x0; x < x1; ++x)
+                row[x] = shade(c, fade[static_cast<std::size_t>(x - x0)]);
+        }
+    }
+    // Above and below it: one colour each, a fade per row.
+    for (const auto& [y0, y1, outward] : {std::tuple{0, view.y, -1}, {view.y + view.h, h, 1}}) {
+        if (y1 <= y0) continue;
+        for (int y = y0; y < y1; ++y) {
+            const float f = bar_fade(outward > 0 ? y - y0 : y1 - 1 - y, y1 - y0);
+            fill(target, {0, y, w, y + 1}, shade(carried_colour(list, view, ground, y), f));
+        }
+    }
 }
 
 void Sky::clear() {

@@ -1,6 +1,7 @@
 #pragma once
 // The sky behind every scene (a gradient from top to bottom of the view) and the bars beside
-// or above and below the view, painted by the window.
+// or above and below the view, painted by the window by the rule every backend follows
+// (engine/render/bars.h).
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +19,7 @@ class Sky {
     // The sky inside `box` (and inside the view).
     void paint(const Frame& target, const PixelBox& box, const ViewRect& view) const;
     // What the view leaves of the frame: left and right, or above and below.
-    void paint_bars(const Frame& target, const ViewRect& view) const;
+    void paint_bars(const Frame& target, const RenderList& list, const ViewTransform& t) const;
     void clear();
 
   private:

@@ -234,6 +234,8 @@ void CanvasFrames::build(const RenderList& list, int canvas_w, int canvas_h, Can
     h[kRectCount] = static_cast<float>(changes.boxes.size());
     h[kDroppedCount] = static_cast<float>(dropped_.size());
     h[kRecordCount] = static_cast<float>(records_.size() / kRecordFloats);
+    h[kBarShade] = kBarShade;
+    h[kBandCount] = static_cast<float>(list.ground.size());
     out.data.reserve(kHeaderFloats + changes.boxes.size() * kRectFloats + dropped_.size() +
                      records_.size());
     for (const PixelBox& b : changes.boxes)
@@ -241,6 +243,13 @@ void CanvasFrames::build(const RenderList& list, int canvas_w, int canvas_h, Can
             out.data.push_back(static_cast<float>(v));
     out.data.insert(out.data.end(), dropped_.begin(), dropped_.end());
     out.data.insert(out.data.end(), records_.begin(), records_.end());
+    const std::vector<int> rows = ground_rows(list, t);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Rgba& c = list.ground[i].colour;
+        out.data.push_back(static_cast<float>(rows[i]));
+        for (const float v : {c.r, c.g, c.b})
+            out.data.push_back(std::clamp(v, 0.0f, 1.0f));
+    }
     last_records_.swap(records_);
     last_spans_.swap(spans_);
 }

@@ -6,9 +6,10 @@
 // rectangles changed since the last frame. The page only makes rasters, caches and paints.
 // Pure C++: it is tested natively.
 //
-// The numbers, in order: the header, RectCount rectangles, DroppedCount raster numbers, then
-// RecordCount records. The build writes the layout below into frame-layout.js for the page
-// (frame_layout.cmake reads these enums), so the two never drift apart.
+// The numbers, in order: the header, RectCount rectangles, DroppedCount raster numbers,
+// RecordCount records, then BandCount ground bands. The build writes the layout below into
+// frame-layout.js for the page (frame_layout.cmake reads these enums), so the two never drift
+// apart.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -59,11 +60,20 @@ enum Header : int {
     kRectCount,
     kDroppedCount, // raster numbers the page may forget, with their tinted copies
     kRecordCount,
+    // The bars (engine/render/bars.h): what each keeps of its colour at its far edge, and the
+    // ground bands that follow the records.
+    kBarShade,
+    kBandCount,
     kHeaderFloats,
 };
 
 // A rectangle to paint again, in whole canvas pixels: disjoint, inside the view.
 enum RectField : int { kRectX0, kRectY0, kRectX1, kRectY1, kRectFloats };
+
+// Where one of the scene's ground bands starts in the canvas, as the bars carry them on: from
+// that row (whole pixels, within the view) down to the next band's, in this colour. Above the
+// first band the bars carry the sky on.
+enum BandField : int { kBandRow, kBandR, kBandG, kBandB, kBandFloats };
 
 enum RecordKind : int { kSpriteRecord = 1 };
 enum RecordField : int {
@@ -113,6 +123,7 @@ struct CanvasFrame {
         return data.data() + kHeaderFloats + count(kRectCount) * kRectFloats +
                count(kDroppedCount) + i * kRecordFloats;
     }
+    const float* band(int i) const { return record(records()) + i * kBandFloats; }
 };
 
 // Frame after frame for one page: it remembers the rasters it named and the last frame's

@@ -51,6 +51,7 @@ endfunction()
 emit(Header HEADER "" "")
 emit(RectField RECT "Rect" "")
 emit(RecordField RECORD "" "")
+emit(BandField BAND "Band" "")
 emit(RecordKind KIND "" "Record")
 
 set(old "")

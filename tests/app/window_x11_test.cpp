@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace lm::testing {
@@ -120,19 +121,37 @@ class GameInX {
     int shots_ = 0;
 };
 
-// The picture fills the view's rectangle; the bars around it are one colour.
+// The picture fills the view's rectangle. The bars around it carry the sky and ground on,
+// darker away from it (engine/render/bars.h): along a side bar's row the colour never
+// brightens going outward and ends darker than it began; a bar above or below the picture is
+// one colour along each row.
 ::testing::AssertionResult letterboxed(const sdl::Image& shot) {
     const ViewRect view = letterbox(shot.width, shot.height, 1.5f);
     if (view.x == 0 && view.y == 0) return ::testing::AssertionSuccess(); // no bars
-    const std::uint32_t bar = shot.at(0, 0);
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const bool on_bar =
-                x < view.x || x >= view.x + view.w || y < view.y || y >= view.y + view.h;
-            if (on_bar && shot.at(x, y) != bar)
-                return ::testing::AssertionFailure() << "the bar at " << x << "," << y;
+    const auto light = [&](int x, int y) {
+        const std::uint32_t c = shot.at(x, y);
+        return int{red_of(c)} + green_of(c) + blue_of(c);
+    };
+    for (int y = 0; y < shot.height; ++y) {
+        if (view.x > 0) {
+            const int right = view.x + view.w;
+            for (const auto& [from, to, step] :
+                 {std::tuple{view.x - 1, 0, -1}, std::tuple{right, shot.width - 1, 1}}) {
+                for (int x = from; x != to; x += step)
+                    if (light(x + step, y) > light(x, y))
+                        return ::testing::AssertionFailure()
+                               << "the bar brightens outward at " << x << "," << y;
+                if (from != to && !(light(to, y) < light(from, y)))
+                    return ::testing::AssertionFailure() << "the bar's row " << y << " is flat";
+            }
+        } else if (y < view.y || y >= view.y + view.h) {
+            for (int x = 1; x < shot.width; ++x)
+                if (shot.at(x, y) != shot.at(0, y))
+                    return ::testing::AssertionFailure() << "the bar at " << x << "," << y;
         }
+    }
     // The sky's top row meets the bar, in a colour of its own.
+    const std::uint32_t bar = view.x > 0 ? shot.at(0, view.y) : shot.at(0, view.y - 1);
     if (shot.at(view.x + view.w / 2, view.y) == bar)
         return ::testing::AssertionFailure() << "no picture where the view begins";
     return ::testing::AssertionSuccess();

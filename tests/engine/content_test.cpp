@@ -123,6 +123,44 @@ TEST_F(EngineTest, SceneErrorsNameTheFileTheObjectAndTheField) {
     }
 }
 
+// A scene's ground bands, top to bottom, as the bars carry them on; a bad one is named.
+TEST_F(EngineTest, GroundBandsAreReadTopToBottomAndABadOneIsNamed) {
+    const auto read = [&](const char* ground, SceneSettings& settings) {
+        const auto scene =
+            nlohmann::json::parse(std::string(R"({"objects": [], "ground": )") + ground + "}");
+        build_scene(engine, scene, "scenes/ground.json", settings);
+    };
+    SceneSettings settings;
+    read(R"([{"top": -2.7, "color": "#7CC95B"}, {"top": -3.1, "color": [0.8, 0.6, 0.4, 1]}])",
+         settings);
+    ASSERT_EQ(settings.ground.size(), 2u);
+    EXPECT_FLOAT_EQ(settings.ground[0].top, -2.7f);
+    EXPECT_NEAR(settings.ground[0].colour.g, 0xC9 / 255.0, 1e-3);
+    EXPECT_FLOAT_EQ(settings.ground[1].colour.r, 0.8f);
+    const struct {
+        const char* ground;
+        const char* path;
+        const char* field;
+        const char* says;
+    } bad[] = {
+        {R"({"top": 1})", "", "ground", "expected a list of bands"},
+        {R"([{"color": "#7CC95B"}])", "ground[0]", "top", "names the world y"},
+        {R"([{"top": -3}, {"top": -2}])", "ground[1]", "top", "below the one before it"},
+        {R"([{"top": -3, "color": "green"}])", "ground[0]", "color", "expected a colour"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.ground);
+        try {
+            read(c.ground, settings);
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.path(), c.path);
+            EXPECT_EQ(e.field(), c.field);
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(EngineTest, ABadSceneFileLeavesTheWorldAsItWas) {
     content.set_scene_file(0, LM_TEST_DATA_DIR "/example_scene.json");
     engine.load_scene(0);

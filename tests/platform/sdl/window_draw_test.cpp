@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/render/bars.h"
 #include "engine/render/view.h"
 #include "platform/sdl/png_file.h"
 #include "platform/sdl/window.h"
@@ -396,17 +397,43 @@ TEST_F(WideWindow, ViewIsLetterboxedAndOffViewPartsStayOffTheBars) {
     // Waiting off-view to the left, as parts do before they fly in.
     const Image img = frame(scene({quadrants(-6.6f, 0), quadrants(0, 0)}));
     ASSERT_EQ(img.width, 1600);
-    const std::uint32_t bar = img.at(10, 10);
-    // One flat colour, also where the waiting sprite lies behind the bar.
-    for (auto [x, y] : {std::pair{100, 400}, {150, 350}, {199, 450}, {1590, 790}})
-        EXPECT_EQ(img.at(x, y), bar) << x << "," << y;
-    const std::uint32_t sky = img.at(210, 10); // just inside the view
+    window_.close();
+    open(1600, 800);
+    const Image without = frame(scene({quadrants(0, 0)}));
+    // The bars are the same pixels whether the sprite waits behind them or not.
+    for (int y = 0; y < 800; y += 7)
+        for (int x : {0, 100, 150, 199, 1400, 1599})
+            ASSERT_EQ(img.at(x, y), without.at(x, y)) << x << "," << y;
+    const std::uint32_t bar = img.at(10, 10), sky = img.at(210, 10); // just inside the view
     EXPECT_LT(red_of(bar) + green_of(bar) + blue_of(bar),
               red_of(sky) + green_of(sky) + blue_of(sky))
         << "bars are darker than the sky";
     // The view is centred: the sprite at the origin sits in the window's middle.
     EXPECT_TRUE(colour_at(img, 800 - 0.5f * kPpu, 400 - 0.5f * kPpu, kRed));
     EXPECT_TRUE(colour_at(img, 800 + 0.5f * kPpu, 400 + 0.5f * kPpu, kYellow));
+}
+
+// The bars carry the scene's sky and ground on beyond the picture, darker away from it, by
+// the rule the page follows too.
+TEST_F(WideWindow, TheBarsCarryTheSkyAndTheGroundOnDarkerAwayFromThePicture) {
+    RenderList list = scene({quadrants(0, 0)});
+    list.ground = {{-2.5f, {0.5f, 0.8f, 0.4f, 1}}};
+    const Image img = frame(list);
+    const ViewTransform t = make_view_transform(list.camera, 1600, 800);
+    const std::vector<int> rows = ground_rows(list, t);
+    const auto want = [&](int d, int y) {
+        const Rgba c = carried_colour(list, t.view, rows, y);
+        const float f = bar_fade(d, 200);
+        const auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+        return (byte(c.r * f) << 16) | (byte(c.g * f) << 8) | byte(c.b * f);
+    };
+    for (const int y : {0, 300, rows[0] - 1, rows[0], 799})
+        for (const int d : {0, 99, 199}) {
+            EXPECT_EQ(img.at(199 - d, y) & 0xFFFFFF, want(d, y))
+                << "left, " << d << " out, row " << y;
+            EXPECT_EQ(img.at(1400 + d, y) & 0xFFFFFF, want(d, y))
+                << "right, " << d << " out, row " << y;
+        }
 }
 
 // The one SDL window these tests have open.
@@ -441,7 +468,8 @@ TEST_F(WindowDraw, ResizingReLetterboxesAndRedrawsArtAtTheNewScale) {
     // Sharp at the new scale: just outside the 2-unit box is sky, not a stretched old raster.
     const auto [ex, ey] = at(1.05f, 0.5f);
     EXPECT_FALSE(colour_at(img, ex, ey, kGreen));
-    EXPECT_EQ(img.at(400, 100), img.at(10, 1190)); // bars above and below
+    EXPECT_EQ(img.at(400, 100), img.at(10, 100)) << "a row of the bar above is one colour";
+    EXPECT_EQ(img.at(400, 1190), img.at(790, 1190)) << "so is one of the bar below";
 }
 
 TEST_F(WindowDraw, SavingNeedsADrawnFrameAndAWritablePath) {
@@ -515,7 +543,7 @@ TEST_F(WindowDraw, FullScreenDrawsAtTheDisplaysPixelsBetweenBars) {
     const ViewRect v = letterbox(mode.w, mode.h, 1.5f);
     ASSERT_TRUE(v.x > 0 || v.y > 0) << "the display is 3:2: no bars to see";
     const std::uint32_t bar = full.at(0, 0);
-    EXPECT_EQ(full.at(mode.w - 1, mode.h - 1), bar);
+    EXPECT_EQ(full.at(mode.w - 1, 0), bar) << "both bars' far edges, or the top bar's row";
     EXPECT_NE(full.at(v.x + v.w / 2, v.y), bar) << "the sky begins where the view does";
     const float ppu = static_cast<float>(v.h) / 7.5f;
     const float cx = static_cast<float>(v.x) + static_cast<float>(v.w) / 2;

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "engine/render/bars.h"
 #include "engine/render/sparks.h"
 
 namespace lm::web {
@@ -162,6 +163,8 @@ TEST(CanvasFrame, HeaderHasTheLetterboxedViewAndDarkerBars) {
     EXPECT_EQ(frame.data[kViewH], 800);
     EXPECT_NEAR(frame.data[kBarB], list.sky_top.b * 0.55f, 1e-6);
     EXPECT_LT(frame.data[kBarR], frame.data[kSkyTopR]);
+    EXPECT_FLOAT_EQ(frame.data[kBarShade], kBarShade);
+    EXPECT_EQ(frame.data[kBandCount], 0);
 }
 
 // A spark is a record of its shape's one picture, at its size in whole pixels.
@@ -317,6 +320,26 @@ TEST(CanvasFrame, TheBackdropHoldsTheRecordsOfTheSettledItemsAtTheBack) {
     EXPECT_EQ(page.frame.data[kBackdropChanged], 0) << "painted once, then kept";
 }
 
+// The bars carry the scene's ground on: each band's first canvas row and colour follow the
+// records, as the window's bars use them.
+TEST(CanvasFrame, TheGroundBandsComeAfterTheRecords) {
+    RenderList list = two_sprites(2);
+    list.ground = {{-2.5f, {0.5f, 0.8f, 0.4f, 1}}, {-3.25f, {2, 0.6f, 0.4f, 1}}};
+    Page page;
+    const CanvasFrame& f = page.next(list, 1600, 800);
+    ASSERT_EQ(f.count(kBandCount), 2);
+    ASSERT_EQ(f.data.size(),
+              static_cast<std::size_t>(kHeaderFloats + 2 * kRecordFloats + 2 * kBandFloats));
+    const ViewTransform t = make_view_transform(list.camera, 1600, 800);
+    const std::vector<int> rows = ground_rows(list, t);
+    EXPECT_EQ(f.band(0)[kBandRow], rows[0]);
+    EXPECT_FLOAT_EQ(f.band(0)[kBandG], 0.8f);
+    EXPECT_EQ(f.band(1)[kBandRow], rows[1]);
+    EXPECT_FLOAT_EQ(f.band(1)[kBandR], 1) << "colours within 0..1";
+    list.ground[0].top = -2.4f;
+    EXPECT_EQ(page.next(list, 1600, 800).data[kWhole], 1) << "new bars: everything anew";
+}
+
 // The page reads frames through frame-layout.js, which the build writes from this header's
 // enums: every field there must be where the C++ puts it.
 TEST(CanvasFrameLayout, ThePagesLayoutModuleMatchesTheEnums) {
@@ -361,6 +384,7 @@ TEST(CanvasFrameLayout, ThePagesLayoutModuleMatchesTheEnums) {
           {"x0", kX0},
           {"y1", kY1},
           {"length", kRecordFloats}}},
+        {"BAND", {{"row", kBandRow}, {"b", kBandB}, {"length", kBandFloats}}},
         {"KIND", {{"sprite", kSpriteRecord}}},
     };
     for (const auto& [name, fields] : cpp)
