@@ -1,6 +1,7 @@
 #include "platform/sdl/art_library.h"
 
 #include "platform/program_place.h"
+#include "platform/sdl/whole_io.h"
 
 #include <dlfcn.h>
 #include <elf.h>
@@ -34,10 +35,6 @@ std::vector<std::string> places() {
     return out;
 }
 
-bool read_at(int fd, void* to, std::size_t n, std::uint64_t at) {
-    return ::pread(fd, to, n, static_cast<off_t>(at)) == static_cast<ssize_t>(n);
-}
-
 bool inside(std::uint64_t offset, std::uint64_t bytes, std::uint64_t size) {
     return offset <= size && bytes <= size - offset;
 }
@@ -53,7 +50,7 @@ std::string why_not_whole(const std::string& path) {
     std::string why;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         why = path + ": not a file";
-    } else if (!read_at(fd, &eh, sizeof eh, 0) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) {
+    } else if (!read_all(fd, &eh, sizeof eh, 0) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) {
         why = path + ": not a library";
     } else if (eh.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
                eh.e_type != ET_DYN || eh.e_phentsize != sizeof(ElfW(Phdr))) {
@@ -66,7 +63,8 @@ std::string why_not_whole(const std::string& path) {
                       inside(eh.e_shoff, std::uint64_t{eh.e_shnum} * eh.e_shentsize, size));
         for (unsigned i = 0; whole && i < eh.e_phnum; ++i) {
             ElfW(Phdr) ph{};
-            whole = read_at(fd, &ph, sizeof ph, eh.e_phoff + std::uint64_t{i} * sizeof ph) &&
+            whole = read_all(fd, &ph, sizeof ph,
+                             static_cast<off_t>(eh.e_phoff + std::uint64_t{i} * sizeof ph)) &&
                     inside(ph.p_offset, ph.p_filesz, size);
         }
         if (!whole) why = path + ": the file is cut short or damaged";

@@ -1,16 +1,16 @@
 #include "platform/sdl/raster_file.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 #include <xxhash.h>
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#include "platform/sdl/whole_io.h"
 
 namespace lm::sdl::raster_file {
 
@@ -52,31 +52,6 @@ std::uint64_t head_bytes(std::uint64_t height, std::uint64_t runs) {
 // Where the pixels start, after the header, the row offsets and the runs.
 std::uint64_t pixels_offset(std::uint64_t height, std::uint64_t runs) {
     return round_up(head_bytes(height, runs));
-}
-
-bool write_all(int fd, const void* data, std::size_t n) {
-    const auto* p = static_cast<const char*>(data);
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
-bool read_all(int fd, void* data, std::size_t n, off_t at) {
-    auto* p = static_cast<char*>(data);
-    while (n > 0) {
-        const ssize_t r = ::pread(fd, p, n, at);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        at += r;
-        n -= static_cast<std::size_t>(r);
-    }
-    return true;
 }
 
 // Bytes mapped into memory: a file read-only as it lies in the page cache (checked whole once,

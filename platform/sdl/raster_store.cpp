@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +17,7 @@
 
 #include "platform/sdl/file_size_limit.h"
 #include "platform/sdl/raster_file.h"
+#include "platform/sdl/whole_io.h"
 
 namespace lm::sdl {
 
@@ -30,19 +30,6 @@ constexpr std::size_t kLargestDrawerFile = 16 << 10;
 // A save takes well under a second; a `.part` file untouched for this long is a save that
 // was killed, not one under way.
 constexpr std::time_t kStalePart = 120;
-
-bool read_all(int fd, void* data, std::size_t n, off_t at) {
-    auto* p = static_cast<char*>(data);
-    while (n > 0) {
-        const ssize_t r = ::pread(fd, p, n, at);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        at += r;
-        n -= static_cast<std::size_t>(r);
-    }
-    return true;
-}
 
 // Opens a file to read without ever waiting: a FIFO or a device at one of our names must not
 // hold the window up. Regular files only; -1 for anything else, with `stranger` telling
@@ -94,18 +81,6 @@ std::uint64_t drawer_value(std::string_view identity, const std::vector<FileMark
         v = XXH3_64bits_withSeed(both, sizeof both, v);
     }
     return v;
-}
-
-bool write_all(int fd, const void* data, std::size_t n) {
-    const auto* p = static_cast<const char*>(data);
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
 }
 
 // Writes `text` to `path` whole or not at all.
