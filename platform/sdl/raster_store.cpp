@@ -83,14 +83,18 @@ std::uint64_t drawer_value(std::string_view identity, const std::vector<FileMark
     return v;
 }
 
-// Writes `text` to `path` whole or not at all.
-bool write_file(const std::string& path, std::string_view text) {
+// Writes the file at `path` whole or not at all: `fill` writes it into a `.part` file of its
+// own, renamed over `path` once every byte is written, so a reader never sees half of one.
+template <class Fill> bool write_whole(const std::string& path, const Fill& fill) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (ec) return false;
     static std::atomic<unsigned> serial{0};
-    const std::string temp =
-        path + ".part." + std::to_string(::getpid()) + "." + std::to_string(serial.fetch_add(1));
+    const std::string temp = path + std::string(kPart) + std::to_string(::getpid()) + "." +
+                             std::to_string(serial.fetch_add(1));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = write_all(fd, text.data(), text.size());
+    bool ok = fill(fd);
     ok = ::close(fd) == 0 && ok;
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
     ::unlink(temp.c_str());
@@ -141,9 +145,8 @@ void RasterStore::learn_drawer(std::string_view identity, const std::vector<std:
     std::snprintf(line, sizeof line, "check %016llx\n",
                   static_cast<unsigned long long>(hash_of(text)));
     text += line;
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    if (!ec) write_file(folder_ + "/" + kDrawerFile, text);
+    write_whole(folder_ + "/" + kDrawerFile,
+                [&](int fd) { return write_all(fd, text.data(), text.size()); });
 }
 
 bool RasterStore::recall_drawer(const std::string& library_path) {
@@ -252,19 +255,7 @@ void RasterStore::save(std::uint64_t digest, const Raster& raster) const {
     const auto name = name_of(digest);
     if (!enabled() || !name || raster.empty()) return;
     let_writes_fail_past_file_size_limit();
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    if (ec) return;
-    static std::atomic<unsigned> serial{0};
-    const std::string final_path = path_of(*name);
-    const std::string temp = final_path + ".part." + std::to_string(::getpid()) + "." +
-                             std::to_string(serial.fetch_add(1));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    bool ok = raster_file::write(fd, *name, raster);
-    ok = ::close(fd) == 0 && ok;
-    // A whole file under its final name, or none: a reader never sees half of one.
-    if (!ok || ::rename(temp.c_str(), final_path.c_str()) != 0) ::unlink(temp.c_str());
+    write_whole(path_of(*name), [&](int fd) { return raster_file::write(fd, *name, raster); });
 }
 
 void RasterStore::trim(std::stop_token stop) const {
