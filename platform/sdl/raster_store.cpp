@@ -85,7 +85,9 @@ std::uint64_t drawer_value(std::string_view identity, const std::vector<FileMark
 
 // Writes the file at `path` whole or not at all: `fill` writes it into a `.part` file of its
 // own, renamed over `path` once every byte is written, so a reader never sees half of one.
+// Past a file-size limit the file goes unwritten: the game goes on.
 template <class Fill> bool write_whole(const std::string& path, const Fill& fill) {
+    let_writes_fail_past_file_size_limit();
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (ec) return false;
@@ -254,7 +256,6 @@ std::optional<Raster> RasterStore::load(std::uint64_t digest, int width, int hei
 void RasterStore::save(std::uint64_t digest, const Raster& raster) const {
     const auto name = name_of(digest);
     if (!enabled() || !name || raster.empty()) return;
-    let_writes_fail_past_file_size_limit();
     write_whole(path_of(*name), [&](int fd) { return raster_file::write(fd, *name, raster); });
 }
 

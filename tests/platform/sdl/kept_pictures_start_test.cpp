@@ -2,6 +2,7 @@
 // as with an empty one: the real program, started with a cache folder of its own each time.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -34,16 +35,17 @@ struct Start {
     Image first_frame;
 };
 
-// One start of the game at `scene`, one frame, its screenshot read back. `file_blocks` > 0 sets
-// a file-size limit as `ulimit -f` does (blocks of 1024 bytes).
-Start start(const fs::path& dir, const fs::path& cache, int scene, long file_blocks = 0) {
+// One start of the game at `scene`, one frame, its screenshot read back (unless `screenshot` is
+// false). `file_bytes` > 0 sets a file-size limit, as `ulimit -f` does.
+Start start(const fs::path& dir, const fs::path& cache, int scene, long file_bytes = 0,
+            bool screenshot = true) {
     const fs::path script = dir / "one-frame.txt", shot = dir / "shot.png";
     std::ofstream(script) << "# nothing: the run ends after its first frame\n";
     fs::remove(shot);
     // Everything the child needs is made before the fork: it only sets its limits and execs.
-    std::vector<std::string> args = {LM_GAME_EXE, "--scene",      std::to_string(scene),
-                                     "--size",    "640x427",      "--script",
-                                     script,      "--screenshot", shot};
+    std::vector<std::string> args = {
+        LM_GAME_EXE, "--scene", std::to_string(scene), "--size", "640x427", "--script", script};
+    if (screenshot) args.insert(args.end(), {"--screenshot", shot});
     std::vector<std::string> env = {"XDG_CACHE_HOME=" + cache.string()};
     for (char** e = environ; *e; ++e)
         if (std::string_view(*e).substr(0, 15) != "XDG_CACHE_HOME=") env.emplace_back(*e);
@@ -54,11 +56,16 @@ Start start(const fs::path& dir, const fs::path& cache, int scene, long file_blo
         envp.push_back(e.data());
     argv.push_back(nullptr);
     envp.push_back(nullptr);
-    const rlim_t bytes = static_cast<rlim_t>(file_blocks) * 1024;
-    const rlimit limit{bytes, bytes};
+    const rlimit limit{static_cast<rlim_t>(file_bytes), static_cast<rlim_t>(file_bytes)};
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (file_blocks > 0) ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (file_bytes > 0) {
+            // Its output, when it is a file, would meet the limit too.
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         ::alarm(60); // a start that hangs ends here, and fails
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
@@ -97,7 +104,7 @@ TEST_P(KeptPicturesStart, ShowTheFirstFrameAnEmptyFolderShows) {
     struct Case {
         const char* what;
         std::function<void(const fs::path& cache)> spoil; // of a copy of the folder kept
-        long file_blocks = 0;
+        long file_bytes = 0;
     };
     const Case cases[] = {
         {"as kept", [](const fs::path&) {}},
@@ -123,7 +130,7 @@ TEST_P(KeptPicturesStart, ShowTheFirstFrameAnEmptyFolderShows) {
              }
          }},
         {"nothing kept, under a file-size limit smaller than the biggest picture",
-         [](const fs::path& cache) { fs::remove_all(cache); }, 256},
+         [](const fs::path& cache) { fs::remove_all(cache); }, 256 * 1024},
     };
     for (const Case& c : cases) {
         const fs::path cache = dir / "case";
@@ -132,7 +139,7 @@ TEST_P(KeptPicturesStart, ShowTheFirstFrameAnEmptyFolderShows) {
         c.spoil(cache);
         // Twice: the first start mends the folder (or keeps what it can), the second uses it.
         for (int run = 0; run < 2; ++run) {
-            const Start s = start(dir, cache, scene, c.file_blocks);
+            const Start s = start(dir, cache, scene, c.file_bytes);
             EXPECT_EQ(s.status, 0) << c.what << ", start " << run + 1;
             EXPECT_TRUE(s.first_frame.argb == fresh.first_frame.argb)
                 << c.what << ", start " << run + 1 << ": another first frame";
@@ -142,6 +149,20 @@ TEST_P(KeptPicturesStart, ShowTheFirstFrameAnEmptyFolderShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TitleAndStage4, KeptPicturesStart, ::testing::Values(0, 4));
+
+// Under a limit smaller than any file the game keeps, nothing is kept (not even the record of
+// what drew the pictures, the smallest), but the game plays on.
+TEST(KeptPicturesUnderAFileSizeLimit, AreLeftUnwrittenWithoutEndingTheGame) {
+    const fs::path dir = lm::testing::temp_file("kept-under-limit");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(start(dir, dir / "cache", 0, 64, false).status, 0) << "start " << run + 1;
+    // Nor is a piece of one left behind.
+    const fs::path art = dir / "cache" / "little-mason" / "art";
+    EXPECT_TRUE(!fs::exists(art) || fs::is_empty(art));
+    fs::remove_all(dir);
+}
 
 } // namespace
 } // namespace lm::sdl
