@@ -281,11 +281,7 @@ void Engine::input_lost() {
 
 void Engine::queue_pointer(PointerPhase phase, Vec2 at) {
     if (pointer_claim && pointer_claim(phase, at)) return;
-    using K = PointerEvent::Kind;
-    const K kind = phase == PointerPhase::Down ? K::Down
-                   : phase == PointerPhase::Up ? K::Up
-                                               : K::Move;
-    pointer_queue_.push_back({kind, at});
+    pointer_queue_.push_back({phase, at});
 }
 
 GameObject* Engine::pick(Vec2 at) const {
@@ -315,8 +311,8 @@ void Engine::run_input() {
     bool pressed_now = false;
     bool moved = false; // the held pointer moved since the last drag was delivered
     for (const PointerEvent& e : events) {
-        switch (e.kind) {
-        case PointerEvent::Kind::Down: {
+        switch (e.phase) {
+        case PointerPhase::Down: {
             pointer_ = e.at;
             pointer_down_ = true;
             pressed_now = true;
@@ -333,11 +329,11 @@ void Engine::run_input() {
                     guard("press on \"" + hit->name() + "\"", [c] { c->on_pointer_down(); });
             break;
         }
-        case PointerEvent::Kind::Move:
+        case PointerPhase::Move:
             pointer_ = e.at;
             moved = moved || pointer_down_;
             break;
-        case PointerEvent::Kind::Up: {
+        case PointerPhase::Up: {
             GameObject* obj = world_.by_id(held_);
             // The finger moved and lifted within one frame: the held object first follows it
             // to where it was lifted, as a drag of the next frame would have, so a part let go

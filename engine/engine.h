@@ -222,7 +222,7 @@ class Engine {
     std::vector<std::string> step_stack_;
 
     struct PointerEvent {
-        enum class Kind { Down, Move, Up } kind;
+        PointerPhase phase;
         Vec2 at;
     };
     std::vector<PointerEvent> pointer_queue_;
