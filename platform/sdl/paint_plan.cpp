@@ -150,17 +150,14 @@ Plan plan_sprite(const DrawSprite& s, const ViewTransform& t, RasterCache& cache
 Plan plan_particle(const DrawParticle& d, const ViewTransform& t, SparkRasters& sparks,
                    RasterCache& cache, bool first_frame) {
     Plan plan;
-    if (!(d.color.a > 0)) return plan;
-    const float size = d.size * t.pixels_per_unit;
-    if (size < kSmallestDrawn) return plan;
-    const int shape = d.shape == 1 ? 1 : 0;
-    const int px = spark_pixels(size);
+    const std::optional<PixelSpark> s = place_spark(d, t);
+    if (!s) return plan;
     std::shared_ptr<const Raster> raster =
-        sparks.get(shape, px, shape == 0 ? 0 : -d.rotation_deg, cache, first_frame);
+        sparks.get(s->shape, s->pixels, s->angle_cw_deg, cache, first_frame);
     if (!raster || raster->empty()) return plan;
-    const PixelPoint c = t.to_pixel(d.x, d.y);
-    plan_at(plan, std::move(raster), static_cast<int>(std::lround(c.x - px / 2.0f)),
-            static_cast<int>(std::lround(c.y - px / 2.0f)));
+    const float half = static_cast<float>(s->pixels) / 2;
+    plan_at(plan, std::move(raster), static_cast<int>(std::lround(s->centre.x - half)),
+            static_cast<int>(std::lround(s->centre.y - half)));
     plan.tint = tint_of(d.color);
     return plan;
 }

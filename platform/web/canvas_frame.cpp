@@ -142,22 +142,19 @@ void CanvasFrames::add_sprite(const DrawSprite& s, const ViewTransform& t) {
 }
 
 void CanvasFrames::add_spark(const DrawParticle& d, const ViewTransform& t) {
-    if (!(d.color.a > 0)) return;
-    const float size = d.size * t.pixels_per_unit;
-    if (size < kSmallestDrawn) return;
-    const PixelPoint c = t.to_pixel(d.x, d.y);
-    const float reach = size; // generous: a turned star stays inside its diameter
+    const std::optional<PixelSpark> s = place_spark(d, t);
+    if (!s) return;
+    const PixelPoint c = s->centre;
+    const float reach = s->diameter; // generous: a turned star stays inside its diameter
     if (c.x + reach < static_cast<float>(t.view.x) ||
         c.x - reach > static_cast<float>(t.view.x + t.view.w) ||
         c.y + reach < static_cast<float>(t.view.y) ||
         c.y - reach > static_cast<float>(t.view.y + t.view.h))
         return;
-    const int px = spark_pixels(size);
-    const float half = static_cast<float>(px) / 2;
-    const M m = M::translate(c.x, c.y) * M::turn_cw(d.shape == 1 ? -d.rotation_deg : 0) *
-                M::translate(-half, -half);
-    const RasterKey key{spark_art(d.shape == 1 ? 1 : 0), px, px};
-    const float side = static_cast<float>(px);
+    const float side = static_cast<float>(s->pixels);
+    const M m =
+        M::translate(c.x, c.y) * M::turn_cw(s->angle_cw_deg) * M::translate(-side / 2, -side / 2);
+    const RasterKey key{spark_art(s->shape), s->pixels, s->pixels};
     put_call(add_record(key, d.color), m, 0, 0, side, side, side, side, view_box(t));
 }
 
