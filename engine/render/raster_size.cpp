@@ -40,6 +40,16 @@ RasterKey raster_key(const std::string& art, const ArtBox& box) {
     return k;
 }
 
+RasterKey turned_key(const std::string& art, const ArtBox& box, float angle_cw_deg, bool flip_x,
+                     bool flip_y) {
+    RasterKey k = raster_key(art, box);
+    k.turned = true;
+    k.angle16 = sixteenths(std::remainder(angle_cw_deg, 360.0f));
+    k.flip_x = flip_x;
+    k.flip_y = flip_y;
+    return k;
+}
+
 ArtBox box_of(const RasterKey& k) {
     return {k.width, k.height, k.tile_w16 / 16.0f, k.tile_h16 / 16.0f, k.outline};
 }

@@ -40,6 +40,9 @@ struct RasterKeyHash {
 
 // The key of the art drawn upright into the box.
 RasterKey raster_key(const std::string& art, const ArtBox& box);
+// The key of the art drawn into the box already mirrored, then turned clockwise.
+RasterKey turned_key(const std::string& art, const ArtBox& box, float angle_cw_deg, bool flip_x,
+                     bool flip_y);
 // The box a key is drawn into.
 ArtBox box_of(const RasterKey& key);
 

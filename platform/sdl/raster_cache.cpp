@@ -3,7 +3,6 @@
 #include <SDL_log.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -20,8 +19,6 @@ namespace lm::sdl {
 namespace {
 
 constexpr std::uint32_t kPlaceholderColour = 0xFFFF00FFu; // magenta: art that failed to load
-
-int sixteenths(float v) { return static_cast<int>(std::lround(v * 16)); }
 
 // Premultiplied, as it is painted; outlines are found on the straight picture.
 Raster rasterize(const SvgArt& art, const RasterKey& k) {
@@ -98,11 +95,7 @@ CachedRaster RasterCache::upright(const std::string& art, const ArtBox& box) {
 
 CachedRaster RasterCache::turned(const std::string& art, const ArtBox& box, float angle_cw_deg,
                                  bool flip_x, bool flip_y) {
-    RasterKey key = raster_key(art, box);
-    key.turned = true;
-    key.angle16 = sixteenths(std::remainder(angle_cw_deg, 360.0f));
-    key.flip_x = flip_x;
-    key.flip_y = flip_y;
+    RasterKey key = turned_key(art, box, angle_cw_deg, flip_x, flip_y);
     if (!sizes_.turned_ready(key, [&](const RasterKey& k) { return rasters_.contains(k); }))
         return {};
     const CachedRaster t = find_or_make(std::move(key));
