@@ -27,8 +27,7 @@ void FrameChanges::begin(const RenderList& list, int w, int h, bool kept) {
     sky_top_ = list.sky_top;
     sky_bottom_ = list.sky_bottom;
     ground_ = list.ground;
-    const ViewRect v = letterbox(w, h, list.camera.aspect);
-    view_ = {v.x, v.y, v.x + v.w, v.y + v.h};
+    view_ = pixel_box(letterbox(w, h, list.camera.aspect));
     loose_sprites_ = loose_sparks_ = 0;
     now_keys_.clear();
     now_footprints_.clear();

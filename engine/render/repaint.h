@@ -2,6 +2,8 @@
 // Which parts of a kept frame to paint again. Pure geometry.
 #include <vector>
 
+#include "engine/render/view.h"
+
 namespace lm {
 
 // Pixels [x0, x1) x [y0, y1); empty when either side is not positive.
@@ -11,6 +13,9 @@ struct PixelBox {
     long long area() const { return empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
     friend bool operator==(const PixelBox&, const PixelBox&) = default;
 };
+
+// The view's pixels.
+inline PixelBox pixel_box(const ViewRect& v) { return {v.x, v.y, v.x + v.w, v.y + v.h}; }
 
 PixelBox intersect(const PixelBox& a, const PixelBox& b);
 PixelBox unite(const PixelBox& a, const PixelBox& b); // the box around both

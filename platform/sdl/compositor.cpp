@@ -7,12 +7,6 @@
 
 namespace lm::sdl {
 
-namespace {
-
-PixelBox box_of(const ViewRect& v) { return {v.x, v.y, v.x + v.w, v.y + v.h}; }
-
-} // namespace
-
 Compositor::Compositor(std::string asset_dir, std::string art_store, bool keep_frame)
     : cache_(asset_dir, std::move(art_store)), sparks_(std::move(asset_dir)),
       keep_frame_(keep_frame) {}
@@ -87,7 +81,7 @@ void Compositor::update_backdrop(const FrameChanges::Result& changes) {
         backdrop_ = {backdrop_pixels_.data(), w, h, w};
     }
     backdrop_count_ = 0; // paint_layers starts from the sky
-    paint_boxes(backdrop_, {box_of(view_.view)}, 0, changes.backdrop);
+    paint_boxes(backdrop_, {pixel_box(view_.view)}, 0, changes.backdrop);
     backdrop_count_ = changes.backdrop;
 }
 
@@ -135,7 +129,7 @@ Painted Compositor::draw(const RenderList& list, int w, int h,
     update_backdrop(changes);
 
     if (changes.whole) {
-        paint_boxes(frame_, {box_of(t.view)}, backdrop_count_, plans_.size());
+        paint_boxes(frame_, {pixel_box(t.view)}, backdrop_count_, plans_.size());
         sky_.paint_bars(frame_, list, t);
         out.all = true;
         out.pixels = static_cast<long long>(w) * h;

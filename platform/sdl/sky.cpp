@@ -38,7 +38,7 @@ bool Sky::update(const Rgba& top, const Rgba& bottom, const ViewRect& view) {
 }
 
 void Sky::paint(const Frame& target, const PixelBox& box, const ViewRect& view) const {
-    const PixelBox b = intersect(box, {view.x, view.y, view.x + view.w, view.y + view.h});
+    const PixelBox b = intersect(box, pixel_box(view));
     for (int y = b.y0; y < b.y1; ++y)
         fill(target, {b.x0, y, b.x1, y + 1}, rows_[static_cast<std::size_t>(y - view.y)]);
 }

@@ -70,10 +70,6 @@ void put_call(float* r, const M& m, float sx, float sy, float sw, float sh, floa
     r[kY1] = static_cast<float>(b.y1);
 }
 
-PixelBox view_box(const ViewTransform& t) {
-    return {t.view.x, t.view.y, t.view.x + t.view.w, t.view.y + t.view.h};
-}
-
 } // namespace
 
 int ArtIds::id(const std::string& art) {
@@ -121,7 +117,7 @@ void CanvasFrames::add_sprite(const DrawSprite& s, const ViewTransform& t) {
         sizes_.upright(s.art, box, [&](const RasterKey& k) { return rasters_.contains(k); });
     // Box pixels to raster pixels: 1 but while the box changes size.
     const float kx = static_cast<float>(key.width) / w, ky = static_cast<float>(key.height) / h;
-    const PixelBox view = view_box(t);
+    const PixelBox view = pixel_box(t.view);
 
     if (!placed->shifted) {
         put_call(add_record(key, s.color), turn * M::mirror(p.flip_x, p.flip_y, w, h), 0, 0,
@@ -155,7 +151,7 @@ void CanvasFrames::add_spark(const DrawParticle& d, const ViewTransform& t) {
     const M m =
         M::translate(c.x, c.y) * M::turn_cw(s->angle_cw_deg) * M::translate(-side / 2, -side / 2);
     const RasterKey key{spark_art(s->shape), s->pixels, s->pixels};
-    put_call(add_record(key, d.color), m, 0, 0, side, side, side, side, view_box(t));
+    put_call(add_record(key, d.color), m, 0, 0, side, side, side, side, pixel_box(t.view));
 }
 
 void CanvasFrames::build(const RenderList& list, int canvas_w, int canvas_h, CanvasFrame& out) {
