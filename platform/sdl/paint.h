@@ -8,8 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl/raster.h"
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/render_list.h"
 #include "engine/render/repaint.h"
+#include "platform/sdl/raster.h"
 
 namespace lm::sdl {
 
@@ -30,6 +34,19 @@ struct Tint {
     bool plain() const { return r == 255 && g == 255 && b == 255 && a == 255; }
     friend bool operator==(const Tint&, const Tint&) = default;
 };
+
+// A colour's channel, 0 to 1, as a byte: rounded to the nearest.
+inline std::uint8_t channel_byte(float c) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
+}
+inline Tint tint_of(const Rgba& c) {
+    return {channel_byte(c.r), channel_byte(c.g), channel_byte(c.b), channel_byte(c.a)};
+}
+// The colour as an opaque pixel of the frame.
+inline std::uint32_t opaque_pixel(const Rgba& c) {
+    return 0xFF000000u | (std::uint32_t{channel_byte(c.r)} << 16) |
+           (std::uint32_t{channel_byte(c.g)} << 8) | channel_byte(c.b);
+}
 
 // Fills the box (within the frame) with one opaque colour.
 void fill(const Frame& frame, const PixelBox& box, std::uint32_t rgb);

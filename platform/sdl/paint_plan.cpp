@@ -13,12 +13,6 @@ namespace lm::sdl {
 
 namespace {
 
-std::uint8_t to_byte(float c) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
-}
-
-Tint tint_of(const Rgba& c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
-
 void plan_at(Plan& plan, std::shared_ptr<const Raster> raster, int x, int y) {
     plan.kind = Plan::Kind::At;
     plan.footprint = {x, y, x + raster->width(), y + raster->height()};

@@ -1,8 +1,6 @@
 #include "platform/sdl/sky.h"
 
 #include <algorithm>
-#include <cmath>
-
 #include <tuple>
 #include <vector>
 
@@ -10,25 +8,12 @@
 
 namespace lm::sdl {
 
-namespace {
-
-std::uint8_t to_byte(float c) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
-}
-
-std::uint32_t to_argb(const Rgba& c) {
-    return 0xFF000000u | (std::uint32_t{to_byte(c.r)} << 16) | (std::uint32_t{to_byte(c.g)} << 8) |
-           to_byte(c.b);
-}
-
-} // namespace
-
 bool Sky::update(const Rgba& top, const Rgba& bottom, const ViewRect& view) {
     if (!rows_.empty() && w_ == view.w && h_ == view.h && top_ == top && bottom_ == bottom)
         return false;
     rows_.assign(static_cast<std::size_t>(std::max(0, view.h)), 0);
     for (int y = 0; y < view.h; ++y) {
-        rows_[static_cast<std::size_t>(y)] = to_argb(sky_row(top, bottom, y, view.h));
+        rows_[static_cast<std::size_t>(y)] = opaque_pixel(sky_row(top, bottom, y, view.h));
     }
     w_ = view.w;
     h_ = view.h;
@@ -48,7 +33,9 @@ void Sky::paint_bars(const Frame& target, const RenderList& list, const ViewTran
     const ViewRect& view = t.view;
     const int w = target.width, h = target.height;
     const std::vector<int> ground = ground_rows(list, t);
-    auto shade = [](const Rgba& c, float f) { return to_argb({c.r * f, c.g * f, c.b * f, 1}); };
+    auto shade = [](const Rgba& c, float f) {
+        return opaque_pixel({c.r * f, c.g * f, c.b * f, 1});
+    };
     // Beside the view: a colour per row, a fade per column.
     for (const auto& [x0, x1, outward] : {std::tuple{0, view.x, -1}, {view.x + view.w, w, 1}}) {
         if (x1 <= x0) continue;
