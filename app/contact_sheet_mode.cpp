@@ -37,7 +37,7 @@ bool shoot_row(const Options& base, const SheetRowScript& script_row, const std:
         build_render_list(e, list);
         game::add_ad_overlay(session.ads().offline().overlay(), list);
         window.draw(list);
-        sdl::Image shot = window.capture(error);
+        Image shot = window.capture(error);
         window.present();
         return shot;
     };
@@ -80,7 +80,7 @@ int run_contact_sheet_mode(const Options& options, const std::string& asset_dir)
         rows.push_back(std::move(row));
     }
     window.close();
-    const sdl::Image sheet = sdl::compose_sheet("Little Mason: every scene, start to end", rows);
+    const Image sheet = sdl::compose_sheet("Little Mason: every scene, start to end", rows);
     if (!sdl::write_png(*options.contact_sheet, sheet, error)) {
         std::fprintf(stderr, "little-mason: %s\n", error.c_str());
         return 1;

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/art_box.h"
+#include "engine/render/image.h"
 #include "platform/sdl/affine.h"
-#include "platform/sdl/art_box.h"
 #include "platform/sdl/contact_sheet.h"
-#include "platform/sdl/image.h"
 
 namespace lm::sdl {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/image.h"
+#include "engine/render/image.h"
 
 namespace lm::sdl {
 

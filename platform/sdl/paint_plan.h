@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/art_box.h"
 #include "engine/render/render_list.h"
 #include "engine/render/view.h"
-#include "platform/sdl/art_box.h"
 #include "platform/sdl/paint.h"
 
 namespace lm::sdl {

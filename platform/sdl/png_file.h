@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/image.h"
+#include "engine/render/image.h"
 
 namespace lm::sdl {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl/image.h"
+#include "engine/render/image.h"
 
 namespace lm::sdl {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/image.h"
 #include "engine/render/render_list.h"
 #include "platform/sdl/compositor.h"
-#include "platform/sdl/image.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/paint.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/image.h"
 #include "engine/render/render_list.h"
-#include "platform/sdl/image.h"
 #include "platform/sdl/input.h"
 
 namespace lm::sdl {

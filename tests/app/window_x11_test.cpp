@@ -89,7 +89,7 @@ class GameInX {
 
     // Presses the keys (xdotool's names) as a player would, lets the window settle, then
     // presses F12 and reads the picture the game saves.
-    std::optional<sdl::Image> after(const std::string& keys) {
+    std::optional<Image> after(const std::string& keys) {
         if (!keys.empty() && std::system(("xdotool key " + keys).c_str()) != 0) return {};
         std::this_thread::sleep_for(std::chrono::seconds(1));
         if (std::system("xdotool key F12") != 0) return {};
@@ -125,7 +125,7 @@ class GameInX {
 // darker away from it (engine/render/bars.h): along a side bar's row the colour never
 // brightens going outward and ends darker than it began; a bar above or below the picture is
 // one colour along each row.
-::testing::AssertionResult letterboxed(const sdl::Image& shot) {
+::testing::AssertionResult letterboxed(const Image& shot) {
     const ViewRect view = letterbox(shot.width, shot.height, 1.5f);
     if (view.x == 0 && view.y == 0) return ::testing::AssertionSuccess(); // no bars
     const auto light = [&](int x, int y) {

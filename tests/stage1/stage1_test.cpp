@@ -190,9 +190,7 @@ TEST(Stage1Window, TheLoadedTruckLeavingIsDrawn) {
     ASSERT_EQ(shot.run.status, 0) << shot.run.output;
     ASSERT_TRUE(shot.image) << "no screenshot";
     const auto rgb = [](auto test) {
-        return [test](std::uint32_t p) {
-            return test(sdl::red_of(p), sdl::green_of(p), sdl::blue_of(p));
-        };
+        return [test](std::uint32_t p) { return test(red_of(p), green_of(p), blue_of(p)); };
     };
     // Truck orange and brick red in the lower left half, crane yellow on the right (2000, 150
     // and 500 of their 48000 pixels).

@@ -253,7 +253,7 @@ TEST(Stage6Window, BeforeThePourTheBackWallsBricksShowWhereTheSlabWillBe) {
     ASSERT_EQ(shot.run.status, 0) << shot.run.output;
     ASSERT_TRUE(shot.image) << "no screenshot";
     const PixelKind brick = [](std::uint32_t p) {
-        return sdl::red_of(p) > 170 && sdl::green_of(p) < 130 && sdl::blue_of(p) < 110;
+        return red_of(p) > 170 && green_of(p) < 130 && blue_of(p) < 110;
     };
     expect_regions(*shot.image, {{"bricks before the pour", -4.3f, 0.4f, 2.0f, 1.2f, brick, 0.5}});
 }

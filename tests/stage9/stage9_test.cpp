@@ -401,8 +401,7 @@ TEST_P(Stage9Tip, TheArrowsTipIsDrawnAtItsPoint) {
     ASSERT_EQ(shot.run.status, 0) << shot.run.output;
     ASSERT_TRUE(shot.image) << "no screenshot";
     const auto pink = [](std::uint32_t p) {
-        return sdl::red_of(p) > 225 && sdl::green_of(p) < 120 && sdl::blue_of(p) > 80 &&
-               sdl::blue_of(p) < 160;
+        return red_of(p) > 225 && green_of(p) < 120 && blue_of(p) > 80 && blue_of(p) < 160;
     };
     const double px = 7.5 / shot.image->height; // world units a pixel
     double lowest = 1e9;

@@ -17,9 +17,9 @@ const fs::path kSource = fs::path(LM_ASSET_DIR).parent_path();
 
 using Pixel = std::uint32_t;
 
-int r(Pixel p) { return sdl::red_of(p); }
-int g(Pixel p) { return sdl::green_of(p); }
-int b(Pixel p) { return sdl::blue_of(p); }
+int r(Pixel p) { return red_of(p); }
+int g(Pixel p) { return green_of(p); }
+int b(Pixel p) { return blue_of(p); }
 
 const PixelKind kBrick = [](Pixel p) { return r(p) > 170 && g(p) < 135 && b(p) < 115; };
 const PixelKind kSoil = [](Pixel p) {

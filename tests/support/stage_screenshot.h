@@ -19,7 +19,7 @@ namespace lm::testing {
 
 struct StageShot {
     GameRun run;
-    std::optional<sdl::Image> image; // none when the game wrote no screenshot
+    std::optional<Image> image; // none when the game wrote no screenshot
 };
 
 // The game in its window from the start of stage `scene`, fast, with `extra` arguments; its
@@ -40,7 +40,7 @@ inline StageShot stage_screenshot(int scene, const std::string& script, const st
 
 // The pixel of a stage screenshot at a world point: the view shows x -5.625..5.625 and
 // y -3.75..3.75 across the whole picture.
-inline std::uint32_t pixel_at_world(const sdl::Image& image, double x, double y) {
+inline std::uint32_t pixel_at_world(const Image& image, double x, double y) {
     return image.at(static_cast<int>((x + 5.625) / 11.25 * image.width),
                     static_cast<int>((3.75 - y) / 7.5 * image.height));
 }
@@ -48,8 +48,8 @@ inline std::uint32_t pixel_at_world(const sdl::Image& image, double x, double y)
 // How many of the world points of a grid over [x0, x1] x [y0, y1] (ends included, `step`
 // apart on both axes, or `step_y` apart upwards) pass `test`, and how many there are.
 template <typename Test>
-std::pair<int, int> count_at_world(const sdl::Image& image, double x0, double x1, double y0,
-                                   double y1, double step_x, double step_y, Test test) {
+std::pair<int, int> count_at_world(const Image& image, double x0, double x1, double y0, double y1,
+                                   double step_x, double step_y, Test test) {
     int passed = 0, all = 0;
     for (double y = y0; y <= y1; y += step_y)
         for (double x = x0; x <= x1; x += step_x, ++all)
@@ -63,12 +63,11 @@ using PixelKind = std::function<bool(std::uint32_t)>;
 // The colour within `tolerance` on each channel.
 inline PixelKind colour_near(std::uint32_t rgb, int tolerance = 14) {
     return [rgb, tolerance](std::uint32_t p) {
-        return std::abs(static_cast<int>(sdl::red_of(p)) - static_cast<int>(rgb >> 16 & 0xff)) <
+        return std::abs(static_cast<int>(red_of(p)) - static_cast<int>(rgb >> 16 & 0xff)) <
                    tolerance &&
-               std::abs(static_cast<int>(sdl::green_of(p)) - static_cast<int>(rgb >> 8 & 0xff)) <
+               std::abs(static_cast<int>(green_of(p)) - static_cast<int>(rgb >> 8 & 0xff)) <
                    tolerance &&
-               std::abs(static_cast<int>(sdl::blue_of(p)) - static_cast<int>(rgb & 0xff)) <
-                   tolerance;
+               std::abs(static_cast<int>(blue_of(p)) - static_cast<int>(rgb & 0xff)) < tolerance;
     };
 }
 
@@ -83,7 +82,7 @@ struct Region {
 
 // The share of the region's pixels that are of its kind (the view shows x -5.625..5.625 and
 // y -3.75..3.75 across the whole picture).
-inline double share_of(const sdl::Image& image, const Region& r) {
+inline double share_of(const Image& image, const Region& r) {
     const auto column = [&](float x) {
         return std::clamp(static_cast<int>((x + 5.625f) / 11.25f * image.width), 0, image.width);
     };
@@ -97,7 +96,7 @@ inline double share_of(const sdl::Image& image, const Region& r) {
     return all ? static_cast<double>(hits) / all : 0;
 }
 
-inline void expect_regions(const sdl::Image& image, const std::vector<Region>& regions) {
+inline void expect_regions(const Image& image, const std::vector<Region>& regions) {
     for (const Region& r : regions) {
         const double share = share_of(image, r);
         EXPECT_TRUE(share >= r.at_least && share <= r.at_most)

@@ -31,7 +31,7 @@ std::vector<fs::path> scene_scripts() {
 }
 
 // Distinct colours in a cell's picture (a blank or one-colour picture has one or two).
-std::size_t colours_in(const sdl::Image& sheet, int x0, int y0) {
+std::size_t colours_in(const Image& sheet, int x0, int y0) {
     std::set<std::uint32_t> seen;
     for (int y = y0; y < y0 + sdl::kSheetCellH; y += 3)
         for (int x = x0; x < x0 + sdl::kSheetCellW; x += 3)

@@ -3,7 +3,7 @@
 #include <cairo.h>
 #include <cstdint>
 
-#include "platform/sdl/image.h"
+#include "engine/render/image.h"
 
 namespace lm::sdl {
 
