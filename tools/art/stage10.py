@@ -735,7 +735,7 @@ def on_house(p, house=HOUSE_DECORATING):
     return (hx + s * p[0], hy + s * p[1])
 
 
-# The sign: where it waits and the arrow over it, and its place: the design's numbers on the
+# The sign: where it waits and the arrow over it, and its place: the stage's own numbers on the
 # full-size house (its slot stays one: the sign joins the house on its drop).
 SIGN_SUPPLY = (1.46, -1.63)
 SIGN_ARROW = (1.46, SIGN_SUPPLY[1] + 0.6 * 0.86 * HOUSE_DECORATING[1] + 0.05)  # on its top
