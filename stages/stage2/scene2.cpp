@@ -10,10 +10,7 @@
 namespace lm::game {
 
 namespace {
-constexpr Vec2 kSupply{-0.12f, -0.37f};
-constexpr Vec2 kPegArrow{-0.06f, 0.5068f};
-constexpr Vec2 kHammerArrow{-0.47f, 1.00999f};
-constexpr Vec2 kThreadArrow{-0.12f, 0.13f}; // the tip on the waiting spool
+using namespace stage2;
 constexpr float kArrowZ = -3;
 constexpr float kCarrierSpeed = 3; // units per second along every side
 

@@ -9,6 +9,15 @@
 
 namespace lm::game {
 
+// Where the parts wait and where the arrow's tip goes over them, for the controller's steps and
+// its placement rules alike.
+namespace stage2 {
+inline constexpr Vec2 kSupply{-0.12f, -0.37f}; // every part flies in to here
+inline constexpr Vec2 kPegArrow{-0.06f, 0.5068f};
+inline constexpr Vec2 kHammerArrow{-0.47f, 1.00999f};
+inline constexpr Vec2 kThreadArrow{-0.12f, 0.13f}; // on the waiting spool
+} // namespace stage2
+
 class Scene2 final : public ScriptBehaviour<Scene2> {
   public:
     static constexpr std::string_view kType = "Scene2";

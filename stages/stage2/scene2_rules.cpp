@@ -7,13 +7,11 @@
 namespace lm::game {
 
 namespace {
-constexpr Vec3 kPegSupply{-0.12f, -0.37f, 0};
-constexpr Vec3 kHammerSupply{-0.12f, -0.37f, -3};
+using namespace stage2;
+constexpr Vec3 kPegSupply{kSupply.x, kSupply.y, 0};
+constexpr Vec3 kHammerSupply{kSupply.x, kSupply.y, -3};
 constexpr Vec3 kMirroredHammerSupply{-0.8665f, -0.3999f, -3};
-constexpr Vec3 kSpoolSupply{-0.12f, -0.37f, -3};
-constexpr Vec2 kPegArrow{-0.06f, 0.5068f};
-constexpr Vec2 kHammerArrow{-0.47f, 1.00999f};
-constexpr Vec2 kThreadArrow{-0.12f, 0.13f}; // over the waiting spool
+constexpr Vec3 kSpoolSupply{kSupply.x, kSupply.y, -3};
 } // namespace
 
 const DragSettings Scene2Drag::kSettings{.controller = "Scene2", .depth = -2, .arrow_z = -3};
