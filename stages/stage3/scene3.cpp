@@ -7,12 +7,7 @@
 namespace lm::game {
 
 namespace {
-constexpr Vec2 kBoardSupply{-0.42006f, -1.6f};
-constexpr Vec2 kBoardArrow{-0.3511f, -1.25f}; // the tip on the waiting board's top
-constexpr Vec2 kBucketWait{3.06f, 0.36f};     // pours 1 and 2
-constexpr Vec2 kMiddle{-0.4244f, -0.06558f};  // pours 3 to 8
-constexpr Vec2 kOnTheBucketRight{2.644f, 1.31f};
-constexpr Vec2 kOnTheBucketMiddle{-0.42f, 1.4f};
+using namespace stage3;
 constexpr Vec2 kBucketOut{8.314f, 0.472f}; // where it leaves at the end
 constexpr Vec2 kNextSpot{4.05f, 2.41f};
 

@@ -10,6 +10,18 @@
 
 namespace lm::game {
 
+// Where the parts wait and where the arrow's tip goes over them, for the controller's steps and
+// its placement rules alike.
+namespace stage3 {
+inline constexpr Vec2 kBoardSupply{-0.42006f, -1.6f};
+inline constexpr Vec2 kBoardArrow{-0.3511f, -1.25f}; // on the waiting board's top
+inline constexpr Vec2 kBucketWait{3.06f, 0.36f};     // pours 1 and 2
+inline constexpr Vec2 kMiddle{-0.4244f, -0.06558f};  // pours 3 to 8
+// On the top of the waiting bucket's handle: at kBucketWait, then at kMiddle.
+inline constexpr Vec2 kOnTheBucketRight{2.644f, 1.31f};
+inline constexpr Vec2 kOnTheBucketMiddle{-0.42f, 1.4f};
+} // namespace stage3
+
 class Scene3 final : public ScriptBehaviour<Scene3> {
   public:
     static constexpr std::string_view kType = "Scene3";

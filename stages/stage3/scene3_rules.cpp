@@ -7,15 +7,8 @@
 namespace lm::game {
 
 namespace {
-constexpr Vec3 kBoardSupply{-0.42006f, -1.6f, 0};
-constexpr Vec2 kBoardArrow{-0.3511f, -1.25f}; // the tip on the waiting board's top
-constexpr Vec3 kBucketWait{3.06f, 0.36f, 0};
-constexpr Vec3 kMiddle{-0.4244f, -0.06558f, 0};
-// The waiting bucket's handle: on the right for pours 1 and 2, in the middle from pour 3 on.
-constexpr Vec2 kLeftArrow{2.644f, 1.31f};
-constexpr Vec2 kRightArrow{-0.42f, 1.4f};
-constexpr Vec2 kSidesArrow = kRightArrow;
-constexpr Vec2 kLastArrow = kRightArrow;
+using namespace stage3;
+constexpr Vec3 at_depth_0(Vec2 p) { return {p.x, p.y, 0}; }
 } // namespace
 
 const DragSettings Scene3Drag::kSettings{.controller = "Scene3", .depth = -2};
@@ -34,7 +27,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .order = 5,
      .effects = {fx("tsk"), fx("ts")},
      .step = "P2Come",
-     .supply = kBoardSupply,
+     .supply = at_depth_0(kBoardSupply),
      .arrow_on_release = kBoardArrow},
     {.part = "CF2",
      .arrow_on_press = Vec2{4.33f, -0.87f},
@@ -43,7 +36,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .order = 5,
      .effects = {fx("tsk"), fx("ts2")},
      .step = "P3Come",
-     .supply = kBoardSupply,
+     .supply = at_depth_0(kBoardSupply),
      .arrow_on_release = kBoardArrow},
     {.part = "CB1",
      .arrow_on_press = Vec2{-3.734f, 0.981f},
@@ -52,7 +45,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .order = 5,
      .effects = {fx("tsk"), fx("ts3")},
      .step = "P4Come",
-     .supply = kBoardSupply,
+     .supply = at_depth_0(kBoardSupply),
      .arrow_on_release = kBoardArrow},
     {.part = "CB2",
      .arrow_on_press = Vec2{3.81f, 0.981f},
@@ -61,7 +54,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .order = 5,
      .effects = {fx("tsk"), fx("ts4")},
      .step = "P5Come",
-     .supply = kBoardSupply,
+     .supply = at_depth_0(kBoardSupply),
      .arrow_on_release = kBoardArrow},
     // Its zone reaches far below its slot: it snaps once lifted above y -1.45; and above it,
     // so that it also snaps when laid straight onto its outline.
@@ -72,7 +65,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .order = 5,
      .effects = {hide_fx("L1"), fx("tsk"), fx("ts5")},
      .step = "P6Come",
-     .supply = kBoardSupply,
+     .supply = at_depth_0(kBoardSupply),
      .arrow_on_release = kBoardArrow},
     // It waits just above its slot: the zone takes the slot with a margin, and stops short of
     // where it waits so that it does not snap at the first touch.
@@ -83,7 +76,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .order = 5,
      .effects = {hide_fx("L1 (1)"), fx("tsk"), fx("ts6")},
      .step = "P7Come",
-     .supply = kBoardSupply,
+     .supply = at_depth_0(kBoardSupply),
      .arrow_on_release = kBoardArrow},
     {.part = "Left",
      .arrow_on_press = Vec2{-4.015f, -0.0523f},
@@ -92,7 +85,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .order = 5,
      .effects = {hide_fx("L3"), fx("tsk"), fx("ts7")},
      .step = "P8Come",
-     .supply = kBoardSupply,
+     .supply = at_depth_0(kBoardSupply),
      .arrow_on_release = kBoardArrow},
     {.part = "Right",
      .arrow_on_press = Vec2{4.1f, -0.0523f},
@@ -101,7 +94,7 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .order = 5,
      .effects = {hide_fx("L3 (1)"), fx("tsk"), fx("strtsk"), fx("ts8")},
      .step = "P9Come",
-     .supply = kBoardSupply,
+     .supply = at_depth_0(kBoardSupply),
      .arrow_on_release = kBoardArrow},
     // -------------------------------------------------------------- the bucket's pours
     {.part = "R1",
@@ -111,8 +104,8 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .slot = {-3.42f, 0.612f, 0},
      .order = 50,
      .step = "RChange1",
-     .supply = kBucketWait,
-     .arrow_on_release = kLeftArrow},
+     .supply = at_depth_0(kBucketWait),
+     .arrow_on_release = kOnTheBucketRight},
     {.part = "R1",
      .flag = &GameManager::R13,
      .arrow_on_press = Vec2{-3.8f, 0.83f},
@@ -120,8 +113,8 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .slot = {-2.7f, 2.42f, 0},
      .order = 50,
      .step = "RChange2",
-     .supply = kBucketWait,
-     .arrow_on_release = kLeftArrow},
+     .supply = at_depth_0(kBucketWait),
+     .arrow_on_release = kOnTheBucketRight},
     {.part = "R1",
      .flag = &GameManager::R15,
      .arrow_on_press = Vec2{4.33f, -0.89f},
@@ -129,8 +122,8 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .slot = {3.523f, 0.6f, 0},
      .order = 50,
      .step = "RChange3",
-     .supply = kMiddle,
-     .arrow_on_release = kRightArrow},
+     .supply = at_depth_0(kMiddle),
+     .arrow_on_release = kOnTheBucketMiddle},
     {.part = "R1",
      .flag = &GameManager::R16,
      .arrow_on_press = Vec2{3.78f, 0.81f},
@@ -138,8 +131,8 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .slot = {2.94f, 2.21f, 0},
      .order = 50,
      .step = "RChange4",
-     .supply = kMiddle,
-     .arrow_on_release = kRightArrow,
+     .supply = at_depth_0(kMiddle),
+     .arrow_on_release = kOnTheBucketMiddle,
      .adopt = "cmnt5",
      .adopt_keeps_local = true},
     {.part = "R1",
@@ -149,8 +142,8 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .slot = {-3.423f, -0.71f, 0},
      .order = 50,
      .step = "MoveR",
-     .supply = kMiddle,
-     .arrow_on_release = kSidesArrow},
+     .supply = at_depth_0(kMiddle),
+     .arrow_on_release = kOnTheBucketMiddle},
     {.part = "R1",
      .flag = &GameManager::R18,
      .arrow_on_press = Vec2{-3.0f, 0.39f},
@@ -158,8 +151,8 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .slot = {-2.7f, 1.24f, 0},
      .order = 50,
      .step = "MoveR2",
-     .supply = kMiddle,
-     .arrow_on_release = kSidesArrow,
+     .supply = at_depth_0(kMiddle),
+     .arrow_on_release = kOnTheBucketMiddle,
      .adopt = "cmnt6",
      .adopt_keeps_local = true},
     {.part = "R1",
@@ -170,8 +163,8 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .order = 50,
      .effects = {hide_fx("CL"), hide_fx("CL2"), hide_fx("CL3")},
      .step = "MoveR3",
-     .supply = kMiddle,
-     .arrow_on_release = kSidesArrow,
+     .supply = at_depth_0(kMiddle),
+     .arrow_on_release = kOnTheBucketMiddle,
      .adopt = "cmnt6",
      .adopt_keeps_local = true},
     {.part = "R1",
@@ -182,8 +175,8 @@ const std::array<PlacementRule, 16> Scene3Drag::kRules{{
      .order = 50,
      .effects = {hide_fx("CL"), hide_fx("CL2"), hide_fx("CL3")},
      .step = "MoveR4",
-     .supply = kMiddle,
-     .arrow_on_release = kLastArrow,
+     .supply = at_depth_0(kMiddle),
+     .arrow_on_release = kOnTheBucketMiddle,
      .adopt = "cmnt6",
      .adopt_keeps_local = true},
 }};
