@@ -54,6 +54,9 @@ struct Rub {
     std::string_view sound;
 };
 
+// A point of the stage's (where a part waits, say) at depth z, as a rule's supply takes it.
+constexpr Vec3 at_depth(Vec2 p, float z = 0) { return {p.x, p.y, z}; }
+
 struct PlacementRule {
     std::string_view part;
     Flag flag = nullptr;                // must be true for the rule to apply; null: none

@@ -8,10 +8,10 @@ namespace lm::game {
 
 namespace {
 using namespace stage2;
-constexpr Vec3 kPegSupply{kSupply.x, kSupply.y, 0};
-constexpr Vec3 kHammerSupply{kSupply.x, kSupply.y, -3};
+constexpr Vec3 kPegSupply = at_depth(kSupply);
+constexpr Vec3 kHammerSupply = at_depth(kSupply, -3);
 constexpr Vec3 kMirroredHammerSupply{-0.8665f, -0.3999f, -3};
-constexpr Vec3 kSpoolSupply{kSupply.x, kSupply.y, -3};
+constexpr Vec3 kSpoolSupply = at_depth(kSupply, -3);
 } // namespace
 
 const DragSettings Scene2Drag::kSettings{.controller = "Scene2", .depth = -2, .arrow_z = -3};
