@@ -7,17 +7,7 @@
 namespace lm::game {
 
 namespace {
-// Low enough that a touch on the waiting trowel does not already lay the second strip (rule
-// 4's zone begins at y -1.4).
-constexpr Vec2 kTrowelSupply{2.09f, -1.5f};
-// The arrow's tip on the top of what it points at: the trowel's handle, the window or door
-// waiting where it came in.
-constexpr Vec2 kTrowelArrow{2.05f, -1.2f};
-constexpr Vec2 kOnTheWallArrow{-0.8f, 0.12f}; // where rule 2 left the trowel
-constexpr Vec2 kWindowSupply{0.03f, -0.38f};
-constexpr Vec2 kWindowArrow{0.03f, 0.23f};
-constexpr Vec2 kDoorSupply{0.09103f, 1.21f};
-constexpr Vec2 kDoorArrow{0.09f, 2.19f};
+using namespace stage9;
 constexpr Vec2 kOut{7.2f, 1.4f};
 
 GameManager& flags() { return GameManager::Instance(); }

@@ -9,6 +9,22 @@
 
 namespace lm::game {
 
+// Where the parts wait and where the arrow's tip goes over them (on the top of what it points
+// at), for the controller's steps and its placement rules alike.
+namespace stage9 {
+// Low enough that a touch on the waiting trowel does not already lay the second strip (rule
+// 4's zone begins at y -1.4).
+inline constexpr Vec2 kTrowelSupply{2.09f, -1.5f};
+inline constexpr Vec2 kTrowelArrow{2.05f, -1.2f}; // on its handle
+// Where rule 2 leaves the trowel on the wall, and the arrow over it there.
+inline constexpr Vec2 kOnTheWall{-0.6339f, -0.23f};
+inline constexpr Vec2 kOnTheWallArrow{-0.8f, 0.12f};
+inline constexpr Vec2 kWindowSupply{0.03f, -0.38f};
+inline constexpr Vec2 kWindowArrow{0.03f, 0.23f};
+inline constexpr Vec2 kDoorSupply{0.09103f, 1.21f};
+inline constexpr Vec2 kDoorArrow{0.09f, 2.19f};
+} // namespace stage9
+
 class Scene9 final : public ScriptBehaviour<Scene9> {
   public:
     static constexpr std::string_view kType = "Scene9";

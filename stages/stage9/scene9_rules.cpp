@@ -6,16 +6,12 @@
 namespace lm::game {
 
 namespace {
+using namespace stage9;
 constexpr Zone kTub{-4.24f, -3.03f, -1.77f, -0.93f};
 constexpr Vec3 kInTub{-2.3f, -1.4227f, 0};
 // The arrow's tip on the top of what it points at: the tub, the place of the strip being laid,
 // a bare part of the wall to coat, the hole a window or the door goes in, or the waiting part.
 constexpr Vec2 kTubArrow{-2.9f, -1.35f};
-// Below rule 4's zone, so a touch on the waiting trowel does not lay the second strip.
-constexpr Vec3 kTrowelSupply{2.09f, -1.5f, 0};
-constexpr Vec2 kTrowelArrow{2.05f, -1.2f};
-constexpr Vec3 kWindowSupply{0.03f, -0.38f, 0};
-constexpr Vec2 kWindowArrow{0.03f, 0.23f};
 constexpr int kTrowelRubbed = 65;
 // The first coat takes 16.7 s of rubbing, the others 1.85 s.
 constexpr float kFirstCoatRate = 0.06f;
@@ -39,7 +35,7 @@ PlacementRule drop(std::string_view part, Flag flag, Vec2 press, Zone zone, Vec3
 
 // A trowel row: a dip into the tub or a strip laid on the wall.
 PlacementRule trowel(Flag flag, Vec2 press, Zone zone, Vec3 slot, std::array<Effect, 8> effects,
-                     std::string_view step, Vec3 supply = kTrowelSupply,
+                     std::string_view step, Vec3 supply = at_depth(kTrowelSupply),
                      Vec2 release = kTrowelArrow) {
     return drop("K", flag, press, zone, slot, effects, step, supply, release);
 }
@@ -54,14 +50,14 @@ PlacementRule rubbing(Flag flag, std::optional<Vec2> press, Zone zone, std::stri
             .zone = zone,
             .effects = effects,
             .step = step,
-            .supply = kTrowelSupply,
+            .supply = at_depth(kTrowelSupply),
             .arrow_on_release = release,
             .rub = Rub{coat, per_second, "rub"}};
 }
 
 PlacementRule window(std::string_view part, Flag flag, Vec2 press, Zone zone, Vec3 slot,
                      std::array<Effect, 8> effects, std::string_view step,
-                     Vec3 supply = kWindowSupply, Vec2 release = kWindowArrow) {
+                     Vec3 supply = at_depth(kWindowSupply), Vec2 release = kWindowArrow) {
     return drop(part, flag, press, zone, slot, effects, step, supply, release);
 }
 } // namespace
@@ -74,10 +70,10 @@ using G = GameManager;
 const std::array<PlacementRule, 19> Scene9Drag::kRules{{
     /*  1 */ trowel(&G::T2, kTubArrow, kTub, kInTub, {fx("tsk"), show_fx("cmtL")}, "KMove1"),
     /*  2 */ trowel(&G::T3, {-1.6f, -0.48f}, {-1.74f, -1.33f, 0.31f, 0.49f},
-                    {-0.6339f, -0.23f, 0}, {}, "L1Move"),
+                    at_depth(kOnTheWall), {}, "L1Move"),
     // With T4 the trowel rests on the wall where rule 2 left it, and a release puts it back there.
     /*  3 */ trowel(&G::T4, kTubArrow, kTub, kInTub, {show_fx("cmtL2")}, "k2",
-                    {-0.6339f, -0.23f, 0}, {-0.8f, 0.12f}),
+                    at_depth(kOnTheWall), kOnTheWallArrow),
     /*  4 */ trowel(&G::T5, {1.16f, -0.16f}, {1.14f, -1.4f, 3.72f, 0.11f}, {2.83f, -0.6103f, 0},
                     {}, "L2Move"),
     // The first rub: "Arrow2" is the only hint, so press and release leave the arrow hidden.
@@ -116,7 +112,7 @@ const std::array<PlacementRule, 19> Scene9Drag::kRules{{
                     {2.9327f, 1.09f, 0}, {fx("ts12"), fx("tsk")}, "DoorCome"),
     /* 19 */ window("Door", nullptr, {-0.13f, -0.32f}, {-0.92f, -2.12f, 0.63f, 0.11f},
                     {-0.1334f, -1.3f, 0}, {fx("tsk"), fx("ts13"), fx("str2"), fx("End")},
-                    "NextCome", {0.09103f, 1.21f, 0}, {0.09f, 2.19f}),
+                    "NextCome", at_depth(kDoorSupply), kDoorArrow),
 }};
 // clang-format on
 
