@@ -25,16 +25,6 @@ namespace {
 
 using Entry = const ArtLibrary* (*)();
 
-// Where the library may be: beside the program, which is where the build puts it and where an
-// install puts the window program (lib/little-mason/). Only there, never a place named from
-// outside nor one compiled in, so a copied or installed game never loads another tree's.
-std::vector<std::string> places() {
-    std::vector<std::string> out;
-    for (const std::filesystem::path& place : places_beside(own_program(), "liblm_art.so"))
-        out.push_back(place.string());
-    return out;
-}
-
 bool inside(std::uint64_t offset, std::uint64_t bytes, std::uint64_t size) {
     return offset <= size && bytes <= size - offset;
 }
@@ -79,8 +69,6 @@ struct Loaded {
 };
 
 Loaded load() {
-    // The first place that holds a file is the library: a broken one is said to be broken,
-    // not passed over for whatever else may lie further down the list.
     const std::string path = art_library_path();
     std::string why = path.empty() ? "liblm_art.so is not beside the program" : "";
     const ArtLibrary* library = path.empty() ? nullptr : load_art_library(path, why);
@@ -119,12 +107,14 @@ const ArtLibrary* load_art_library(const std::string& path, std::string& why) {
     return library;
 }
 
+// Beside the program, which is where the build puts it and where an install puts the window
+// program (lib/little-mason/). Only there, never a place named from outside nor one compiled
+// in, so a copied or installed game never loads another tree's.
 std::string art_library_path() {
-    for (const std::string& path : places()) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0) return path;
-    }
-    return {};
+    const std::vector<std::filesystem::path> beside = places_beside(own_program(), "liblm_art.so");
+    struct stat st {};
+    if (beside.empty() || ::stat(beside.front().c_str(), &st) != 0) return {};
+    return beside.front().string();
 }
 
 void start_loading_art_library() {

@@ -57,8 +57,8 @@ void start_loading_art_library();
 // it cannot be loaded, said once on stderr.
 const ArtLibrary* art_library();
 
-// Where the library would be loaded from, without loading it: the first of its places that
-// holds a file. Empty when none does.
+// Where the library would be loaded from, without loading it: beside the program, when a file
+// is there. Empty when none is.
 std::string art_library_path();
 
 // What draws with the loaded library (waits for it): its identity, and the files it came
