@@ -117,14 +117,13 @@ Painted Compositor::draw(const RenderList& list, int w, int h,
     for (const DrawItem& item : list.items) {
         Plan plan = item.kind == DrawItem::Kind::Sprite
                         ? plan_sprite(item.sprite, t, cache_)
-                        : plan_particle(item.particle, t, sparks_, cache_, frames_ == 0);
+                        : plan_particle(item.particle, t, sparks_, cache_);
         const std::uint64_t key = changes_.key(item);
         const std::optional<std::size_t> was = changes_.last_place(key);
         changes_.add(key, was && plan == plans_[*was], plan.footprint);
         now.push_back(std::move(plan));
     }
     plans_ = std::move(now);
-    ++frames_;
     const FrameChanges::Result changes = changes_.finish(keep_frame_);
     update_backdrop(changes);
 

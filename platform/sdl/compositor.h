@@ -70,7 +70,6 @@ class Compositor {
     ViewTransform view_;
     FrameChanges changes_;
     std::vector<Plan> plans_; // the last frame's, in drawing order
-    std::uint64_t frames_ = 0;
 
     // The settled items at the back of the drawing order, painted once over the sky into a
     // frame of the output's size. Painting a place again copies it and paints the rest over

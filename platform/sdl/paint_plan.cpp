@@ -142,12 +142,11 @@ Plan plan_sprite(const DrawSprite& s, const ViewTransform& t, RasterCache& cache
 }
 
 Plan plan_particle(const DrawParticle& d, const ViewTransform& t, SparkRasters& sparks,
-                   RasterCache& cache, bool first_frame) {
+                   RasterCache& cache) {
     Plan plan;
     const std::optional<PixelSpark> s = place_spark(d, t);
     if (!s) return plan;
-    std::shared_ptr<const Raster> raster =
-        sparks.get(s->shape, s->pixels, s->angle_cw_deg, cache, first_frame);
+    std::shared_ptr<const Raster> raster = sparks.get(s->shape, s->pixels, s->angle_cw_deg, cache);
     if (!raster || raster->empty()) return plan;
     const float half = static_cast<float>(s->pixels) / 2;
     plan_at(plan, std::move(raster), static_cast<int>(std::lround(s->centre.x - half)),

@@ -45,7 +45,7 @@ std::vector<std::pair<std::string, ArtBox>> wanted_art(const RenderList& list,
 // Nothing (Kind::None) where the item does not show.
 Plan plan_sprite(const DrawSprite& s, const ViewTransform& t, RasterCache& cache);
 Plan plan_particle(const DrawParticle& d, const ViewTransform& t, SparkRasters& sparks,
-                   RasterCache& cache, bool first_frame);
+                   RasterCache& cache);
 
 // Paints the plan into `target`, inside `clip`.
 void run_plan(const Plan& plan, const Frame& target, const PixelBox& clip);

@@ -268,7 +268,7 @@ void RasterCache::keep_later(std::uint64_t digest, std::shared_ptr<const Raster>
 
 std::optional<Raster> RasterCache::kept_for_first_frame(std::uint64_t digest, int width,
                                                         int height) const {
-    if (frames_ > 1) return std::nullopt;
+    if (!first_frame()) return std::nullopt;
     return store_.load(digest, width, height);
 }
 

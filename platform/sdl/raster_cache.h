@@ -59,9 +59,11 @@ class RasterCache {
     void keep_new_rasters();
     // A raster held elsewhere (a spark's), written with the next keep_new_rasters().
     void keep_later(std::uint64_t digest, std::shared_ptr<const Raster> raster);
-    // A raster held elsewhere, kept from an earlier run. Looked for only while the window's
-    // first frame is drawn (after the first next_frame(), before the second): later ones are
-    // never kept (keep_later), and looking for each would cost play a failed open.
+    // While the window's first frame is drawn: after the first next_frame(), before the second.
+    bool first_frame() const { return frames_ <= 1; }
+    // A raster held elsewhere, kept from an earlier run. Looked for only in the first frame:
+    // later ones are never kept (keep_later), and looking for each would cost play a failed
+    // open.
     std::optional<Raster> kept_for_first_frame(std::uint64_t digest, int width, int height) const;
 
     // Call once per frame: rasters not used for a while are freed.

@@ -39,7 +39,7 @@ SparkRasters::Picture& SparkRasters::picture(int shape) {
 }
 
 std::shared_ptr<const Raster> SparkRasters::get(int shape, int size, float angle_cw_deg,
-                                                RasterCache& cache, bool first_frame) {
+                                                RasterCache& cache) {
     constexpr float kTurnStep = 4;  // degrees
     constexpr float kStarTurn = 72; // a five-pointed star looks the same turned by this
     int step = 0;
@@ -81,7 +81,7 @@ std::shared_ptr<const Raster> SparkRasters::get(int shape, int size, float angle
         }
     }
     it = rasters_.emplace(key, std::make_shared<Raster>(std::move(raster))).first;
-    if (drawn && first_frame) cache.keep_later(name, it->second);
+    if (drawn && cache.first_frame()) cache.keep_later(name, it->second);
     return it->second;
 }
 

@@ -21,11 +21,9 @@ class SparkRasters {
     explicit SparkRasters(std::string asset_dir) : asset_dir_(std::move(asset_dir)) {}
 
     // The spark's raster, `size` pixels across; empty when its picture cannot be drawn. Those
-    // made for the window's first frame (`first_frame`) are kept on disk with the scenes' art
-    // through `cache`, so that a start with sparks showing does not wait for the art library
-    // either.
-    std::shared_ptr<const Raster> get(int shape, int size, float angle_cw_deg, RasterCache& cache,
-                                      bool first_frame);
+    // made for the window's first frame are kept on disk with the scenes' art through `cache`,
+    // so that a start with sparks showing does not wait for the art library either.
+    std::shared_ptr<const Raster> get(int shape, int size, float angle_cw_deg, RasterCache& cache);
 
     // Drops them all (the window's pixel size changed); the pictures stay parsed.
     void clear() { rasters_.clear(); }
