@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Set up, build and run every test: the test suite (g++), a clang++ build of the whole tree,
-# the threaded ad code under ThreadSanitizer, the test suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a short fuzz run of every reader of outside input, a soak
-# check of the whole chain replayed in one process, the web page played in a browser, and the
-# Debian package built, installed, played as a fresh user and removed.
+# the threaded ad code and the window's worker threads under ThreadSanitizer, the test suite
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzz run of every reader
+# of outside input, a soak check of the whole chain replayed in one process, the web page
+# played in a browser, and the Debian package built, installed, played as a fresh user and
+# removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
