@@ -1,5 +1,6 @@
 #include "app/modes.h"
 #include "app/overlays.h"
+#include "app/screenshot_name.h"
 #include "app/session.h"
 #include "app/window_input.h"
 #include "engine/audio/audio_source.h"
@@ -14,8 +15,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -169,9 +172,10 @@ class Screen {
         window_.draw(list_);
         if (screenshot_wanted_) {
             screenshot_wanted_ = false;
-            const std::string path = "little-mason-" + std::to_string(++shots_) + ".png";
-            std::string error;
-            if (window_.save_png(path, error))
+            const std::optional<std::filesystem::path> name = next_screenshot_name(".", shots_);
+            const std::string path = name ? name->filename().string() : std::string();
+            std::string error = "no free little-mason-N.png name in this folder";
+            if (name && window_.save_png(path, error))
                 std::printf("little-mason: saved %s\n", path.c_str());
             else
                 std::fprintf(stderr, "little-mason: %s\n", error.c_str());
