@@ -20,7 +20,6 @@ constexpr std::array kKeys{
     KeyBinding{SDL_SCANCODE_ESCAPE, KeyAction::Back, true},
     KeyBinding{SDL_SCANCODE_AC_BACK, KeyAction::Back, true}, // Android's back key
     KeyBinding{SDL_SCANCODE_F12, KeyAction::Screenshot, false},
-    KeyBinding{SDL_SCANCODE_P, KeyAction::Screenshot, false},
     KeyBinding{SDL_SCANCODE_F11, KeyAction::FullScreen, false},
     KeyBinding{SDL_SCANCODE_RETURN, KeyAction::FullScreen, false, KMOD_ALT},
     KeyBinding{SDL_SCANCODE_KP_ENTER, KeyAction::FullScreen, false, KMOD_ALT},

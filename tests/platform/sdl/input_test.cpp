@@ -113,7 +113,8 @@ TEST_F(Input, KeyTable) {
         {SDL_SCANCODE_AC_BACK, SDL_KEYUP, 0, 0, true, false, false},
         {SDL_SCANCODE_F12, SDL_KEYDOWN, 0, 0, false, true, false},
         {SDL_SCANCODE_F12, SDL_KEYDOWN, 1, 0, false, false, false}, // held down: one shot only
-        {SDL_SCANCODE_P, SDL_KEYDOWN, 0, 0, false, true, false},
+        // A letter a child bangs on saves nothing (each picture would be a new file).
+        {SDL_SCANCODE_P, SDL_KEYDOWN, 0, 0, false, false, false},
         {SDL_SCANCODE_P, SDL_KEYUP, 0, 0, false, false, false},
         {SDL_SCANCODE_SPACE, SDL_KEYUP, 0, 0, false, false, false},
         {SDL_SCANCODE_F11, SDL_KEYDOWN, 0, 0, false, false, true},
