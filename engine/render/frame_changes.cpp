@@ -6,18 +6,9 @@
 
 namespace lm {
 
-namespace {
-
-bool same_camera(const ViewCamera& a, const ViewCamera& b) {
-    return a.center_x == b.center_x && a.center_y == b.center_y && a.half_height == b.half_height &&
-           a.aspect == b.aspect;
-}
-
-} // namespace
-
 void FrameChanges::begin(const RenderList& list, int w, int h, bool kept) {
-    view_changed_ = !begun_ || w != w_ || h != h_ || !same_camera(list.camera, camera_) ||
-                    !(list.sky_top == sky_top_) || !(list.sky_bottom == sky_bottom_) ||
+    view_changed_ = !begun_ || w != w_ || h != h_ || list.camera != camera_ ||
+                    list.sky_top != sky_top_ || list.sky_bottom != sky_bottom_ ||
                     list.ground != ground_;
     whole_ = !kept || view_changed_;
     begun_ = true;

@@ -16,6 +16,7 @@ struct ViewCamera {
     float center_x = 0, center_y = 0;
     float half_height = 3.75f; // world units from the centre to the top edge
     float aspect = 1.5f;       // width / height of the view
+    friend bool operator==(const ViewCamera&, const ViewCamera&) = default;
 };
 
 // One sprite quad. The art is drawn into a box of size (width, height) whose pivot sits at
