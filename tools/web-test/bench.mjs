@@ -4,12 +4,12 @@
 //     pixels to a CSS pixel, the CPU slowed 6 times: frames a second and refreshes missed;
 //   - the same on a tablet, 1366x1024 at 2x, the CPU slowed 4 times;
 //   - the main thread's share of the time while nothing moves (stage 4 finished, waiting on
-//     "Next"), on the phone with the CPU slowed 4 times;
+//     "Next"), on the phone with the CPU slowed 4 times, from a trace of the browser;
 //   - navigation to the first painted frame over a 150 ms, 1.6 Mbit/s link with the CPU slowed
 //     4 times: a first visit (nothing kept) and a return (the offline copy);
 //   - the download of a first visit, compressed as the server sends it;
-//   - stage 4 with no frame-rate limit at 1920x1280, the whole frame (as bench_window runs the
-//     window's stage 4).
+//   - stage 4 at 1920x1280 with the CPU as it is, the frame's work (the game and the browser's
+//     painting; as bench_window runs the window's stage 4).
 // Run after tools/web.sh --build-only:  node tools/web-test/bench.mjs [--quick]
 import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -46,26 +46,48 @@ async function played(web, stage, viewport, scale, rate) {
   return { ...cadence(f.gap), work: median(f.work) };
 }
 
+// The share of `ms` the page's main thread is busy: every piece of its work in a trace of the
+// browser, overlaps counted once (the performance metrics' task time leaves out the canvas's
+// own hand-over of its frames).
+async function busy(cdp, ms) {
+  const events = [];
+  const collect = (e) => events.push(...e.value);
+  cdp.on('Tracing.dataCollected', collect);
+  const done = new Promise((ok) => cdp.once('Tracing.tracingComplete', ok));
+  await cdp.send('Tracing.start', { categories: 'toplevel,devtools.timeline,blink,cc,v8', transferMode: 'ReportEvents' });
+  await new Promise((ok) => setTimeout(ok, ms));
+  await cdp.send('Tracing.end');
+  await done;
+  cdp.off('Tracing.dataCollected', collect);
+  const frames = new Map(); // the thread that runs the page's animation frames
+  for (const e of events) if (e.name === 'FireAnimationFrame') frames.set(e.tid, (frames.get(e.tid) || 0) + 1);
+  const main = [...frames].sort((a, b) => b[1] - a[1])[0][0];
+  const spans = events.filter((e) => e.tid === main && e.ph === 'X' && e.dur).map((e) => [e.ts, e.ts + e.dur]).sort((a, b) => a[0] - b[0]);
+  let total = 0, end = -Infinity;
+  for (const [a, b] of spans) {
+    if (b <= end) continue;
+    total += b - Math.max(a, end);
+    end = b;
+  }
+  return total / (ms * 1000);
+}
+
+// Stage 4 finished, waiting on "Next" (only its rocking and the arrow's bob move), once the
+// page has calmed (every other refresh after 5 s of small changes, see frames.js). Without
+// ?trace=1, which measures each frame.
 async function idle(web, viewport, scale, rate) {
-  const s = await openPage(web, '?scene=4&trace=1', viewport, { scale });
-  let busy = null, work = null;
+  const s = await openPage(web, '?scene=4', viewport, { scale });
+  let share = null;
   await playScript(null, s, script(4), {
     beforeTap: async () => {
-      await s.page.waitForFunction(() => LM.frames > 0);
       await slow(s.cdp, rate);
-      await new Promise((ok) => setTimeout(ok, 1000)); // settled
-      await s.cdp.send('Performance.enable');
-      const task = async () => (await s.cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-      const n = await s.page.evaluate(() => LM.frameWorkMs.length);
-      const t0 = await task(), w0 = performance.now();
-      await new Promise((ok) => setTimeout(ok, 4000));
-      busy = (await task() - t0) / ((performance.now() - w0) / 1000);
-      work = median(await s.page.evaluate((n) => LM.frameWorkMs.slice(n), n));
+      await new Promise((ok) => setTimeout(ok, 6000)); // settled, and calm (frames.js)
+      share = await busy(s.cdp, 4000);
       await slow(s.cdp, 1);
     },
   });
   await s.context.close();
-  return { busy, work };
+  return share;
 }
 
 // Navigation to the first painted frame on a slow link, for a first visit and then returns.
@@ -127,8 +149,7 @@ async function loads(web, times) {
   row('  refreshes missed', `${(tablet.missed * 100).toFixed(1)} %`, '', undefined);
   const calm = await idle(web, PHONE, 3, 4);
   row('nothing moving (stage 4 done), 844x390 at 3x, CPU / 4: main thread busy',
-    `${(calm.busy * 100).toFixed(1)} %`, '<= 15 %', calm.busy <= 0.15);
-  row('  frame work, median', `${calm.work.toFixed(2)} ms`, '', undefined);
+    `${(calm * 100).toFixed(1)} %`, '<= 15 %', calm <= 0.15);
   await web.close();
 }
 
@@ -136,8 +157,8 @@ async function loads(web, times) {
   const web = await startBrowser(site, ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
   const s = await openPage(web, '?scene=4&trace=1', { width: 1920, height: 1280 });
   await s.page.waitForFunction(() => LM.frames > 601, null, { timeout: 300000, polling: 1000 });
-  const gaps = await s.page.evaluate(() => LM.frameGapMs.slice(2));
-  row('stage 4 unthrottled, 1920x1280 (compare the window): whole frame, median', `${median(gaps).toFixed(2)} ms`, '', undefined);
+  const work = await s.page.evaluate(() => LM.frameWorkMs.slice(2));
+  row('stage 4, 1920x1280, CPU as it is (compare the window): frame work, median', `${median(work).toFixed(2)} ms`, '', undefined);
   await web.close();
 }
 

@@ -159,18 +159,31 @@ test('on phones, a part let go off its place goes back, and is placed where it b
     const what = `${viewport.width}x${viewport.height} at ${scale}x`;
     const s = await openPage('?scene=4&trace=1', viewport, { scale });
     const wall = () => s.page.evaluate(() => LM.objectWorld('wall'));
-    // Drawn at 2 pixels to a CSS pixel at most.
-    assert.equal(await s.page.evaluate(() => document.getElementById('game').width), viewport.width * Math.min(scale, 2), what);
-    // Beside the picture (and under a notch) one colour: the page's is the game's bars'.
-    const bars = await s.page.evaluate(() => {
-      const c = document.getElementById('game'), g = document.createElement('canvas');
-      g.width = g.height = 1;
-      g.getContext('2d').drawImage(c, 1, c.height / 2, 1, 1, 0, 0, 1, 1);
-      const [r, gr, b] = g.getContext('2d').getImageData(0, 0, 1, 1).data;
-      return [`rgb(${r}, ${gr}, ${b})`, getComputedStyle(document.body).backgroundColor];
+    // The canvas covers the view, at 2 pixels to a CSS pixel at most.
+    const cover = await s.page.evaluate(() => {
+      const c = document.getElementById('game'), r = c.getBoundingClientRect();
+      const a = LM.worldToClient(-5.625, 3.75), b = LM.worldToClient(5.625, -3.75);
+      return { canvas: [r.left, r.top, r.right, r.bottom], view: [a.x, a.y, b.x, b.y], pixels: c.width, css: r.width };
     });
-    assert.equal(bars[1], bars[0], `${what}: the page's colour beside the canvas`);
-    await playScript(null, s, 'wait 1.2\npress 0.1223 0.8\nglide 3 2.6 0.4');
+    cover.canvas.forEach((v, k) => assert.ok(Math.abs(v - cover.view[k]) < 1, `${what}: the canvas over the view ${cover.canvas} ${cover.view}`));
+    assert.equal(cover.pixels, Math.round(cover.css * Math.min(scale, 2)), `${what}: canvas pixels`);
+    // Beside the picture (and under a notch) one colour: the game's bars'.
+    const want = await s.page.evaluate(() => new Promise((ok) => {
+      const draw = LM.draw;
+      LM.draw = (d) => { draw(d); LM.draw = draw; ok([10, 11, 12].map((i) => Math.round(d[i] * 255))); };
+    }));
+    const shot = await s.page.screenshot({ clip: { x: 2, y: viewport.height / 2, width: 1, height: 1 } });
+    const seen = await s.page.evaluate(async (png) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + png;
+      await img.decode();
+      const g = document.createElement('canvas').getContext('2d');
+      g.drawImage(img, 0, 0);
+      return [...g.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+    }, shot.toString('base64'));
+    const bars = [`rgb(${seen.join(', ')})`, `rgb(${want.join(', ')})`];
+    assert.equal(bars[0], bars[1], `${what}: the bars' colour beside the view`);
+    await playScript(null, s, 'wait 1.2\npress 0.1223 0.8\nglide 3 2.6 0.4\nwait 0.05');
     assert.ok(near(await wall(), 3, 2.6), `${what}: the wall follows the finger`);
     // A second finger comes and goes meanwhile: the first keeps the wall.
     const at = (x, y) => s.page.evaluate(([x, y]) => LM.worldToClient(x, y), [x, y]);
@@ -279,6 +292,30 @@ test('painting only what changed leaves the pixels a whole painting does', async
     assert.ok(r.rounding < 100, `a few pixels a level off where the browser rounds differently (${r.rounding})`);
   }
   assert.ok(seen.filter((r) => !r.whole && r.rects > 0).length >= 4, 'most frames paint a few rectangles: ' + JSON.stringify(seen));
+  assert.deepEqual(s.problems, []);
+  await s.context.close();
+});
+
+test('left alone, the page runs the game every other refresh; a touch brings every refresh back', async () => {
+  const s = await openPage('?scene=4&trace=1', { width: 844, height: 390 }, { scale: 3 });
+  // Game frames per refresh of the browser, over 60 refreshes.
+  const rate = () => s.page.evaluate(() => new Promise((ok) => {
+    const from = LM.frames;
+    let n = 0;
+    const count = () => (++n < 60 ? requestAnimationFrame(count) : ok((LM.frames - from) / n));
+    requestAnimationFrame(count);
+  }));
+  await playScript(null, s, 'wait 1.5');
+  const busy = await rate(); // the parts have just come; the arrow bobs
+  await playScript(null, s, 'wait 5.5');
+  const calm = await rate();
+  const at = await s.page.evaluate(() => LM.worldToClient(-4, 3));
+  await s.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...at, id: 1 }] });
+  const touched = await rate();
+  await s.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  assert.ok(busy > 0.9, `at first every refresh (${busy})`);
+  assert.ok(calm < 0.7, `left alone, about every other refresh (${calm})`);
+  assert.ok(touched > 0.9, `a finger down, every refresh again (${touched})`);
   assert.deepEqual(s.problems, []);
   await s.context.close();
 });

@@ -1,47 +1,68 @@
-// The game's canvas: its backing store in device pixels, and points between it and the page.
+// The screen the game is given and the canvas that shows its view. The game lays out its view
+// on the whole stage (the page less a notch's insets) in device pixels, bars and all; the
+// canvas covers only the view, and the page's own background is the bars. A wide phone then
+// paints and hands over a third fewer pixels each frame.
 import { forgetAll } from './rasters.js';
 
+export const stage = document.getElementById('stage'); // where the pointer is heard
 export const canvas = document.getElementById('game');
-let cssW = 0;
-const resized = new Set(); // told when the backing store gets a new size
+let screenW = 0, screenH = 0, cssW = 0, cssH = 0;
+const resized = new Set(); // told when the canvas's pixels are lost (a new size)
 
 export function onResize(fn) {
   resized.add(fn);
 }
 
+// The stage in device pixels, but at most 2 to a CSS pixel (phones have 3, where the picture
+// drawn at 2 and scaled up by the browser looks the same, at under half the pixels to
+// paint), and up to about a 4K screen's worth: beyond that nobody sees a difference.
 export function fit() {
-  const rect = canvas.getBoundingClientRect();
+  const rect = stage.getBoundingClientRect();
   cssW = rect.width;
-  const cssH = rect.height;
-  // Device pixels, but at most 2 to a CSS pixel (phones have 3, where the picture drawn at 2
-  // and scaled up by the browser looks the same, at under half the pixels to paint), and up
-  // to about a 4K screen's worth: beyond that nobody sees a difference.
+  cssH = rect.height;
   let scale = Math.min(window.devicePixelRatio || 1, 2);
   const most = 3840 * 2160;
   if (cssW * cssH * scale * scale > most) scale = Math.sqrt(most / (cssW * cssH));
   const w = Math.max(1, Math.round(cssW * scale)), h = Math.max(1, Math.round(cssH * scale));
+  if (w !== screenW || h !== screenH) {
+    screenW = w;
+    screenH = h;
+    forgetAll(); // rasters were made for the old pixels
+  }
+}
+new ResizeObserver(fit).observe(stage);
+
+export const fitted = () => cssW > 0;
+export const screenSize = () => [screenW, screenH];
+
+// The canvas over the view the game laid out on the screen (x, y, w, h in screen pixels).
+let placed = '';
+export function place(x, y, w, h) {
+  w = Math.max(1, w);
+  h = Math.max(1, h);
   if (canvas.width !== w || canvas.height !== h) {
     canvas.width = w;
     canvas.height = h;
-    forgetAll(); // rasters were made for the old pixels
     for (const fn of resized) fn();
   }
-}
-new ResizeObserver(fit).observe(canvas);
-
-export const fitted = () => cssW > 0;
-
-// A pointer event's place in canvas (device) pixels.
-export function toCanvas(e) {
-  const rect = canvas.getBoundingClientRect();
-  return [
-    ((e.clientX - rect.left) * canvas.width) / (rect.width || 1),
-    ((e.clientY - rect.top) * canvas.height) / (rect.height || 1),
-  ];
+  const k = cssW / screenW, at = [x, y, w, h, k].join();
+  if (at === placed) return;
+  placed = at;
+  const s = canvas.style;
+  s.left = x * k + 'px';
+  s.top = y * k + 'px';
+  s.width = w * k + 'px';
+  s.height = h * k + 'px';
 }
 
-// A canvas pixel's place in the page (CSS pixels).
+// A pointer event's place in screen (device) pixels.
+export function toScreen(e) {
+  const rect = stage.getBoundingClientRect();
+  return [((e.clientX - rect.left) * screenW) / (rect.width || 1), ((e.clientY - rect.top) * screenH) / (rect.height || 1)];
+}
+
+// A screen pixel's place in the page (CSS pixels).
 export function clientOf(px, py) {
-  const rect = canvas.getBoundingClientRect();
-  return { x: rect.left + (px * rect.width) / canvas.width, y: rect.top + (py * rect.height) / canvas.height };
+  const rect = stage.getBoundingClientRect();
+  return { x: rect.left + (px * rect.width) / screenW, y: rect.top + (py * rect.height) / screenH };
 }

@@ -2,9 +2,11 @@
 // frame-layout.js, written by the build from platform/web/canvas_frame.h): the page keeps the
 // settled backdrop (the sky and the records at the back that have stayed the same for a
 // while) on a canvas of its own, and paints again only the changed rectangles: the backdrop
-// copied in, then the records over it that reach them.
+// copied in, then the records over it that reach them. The frame is laid out on the whole
+// screen; the canvas holds only its view, so everything is painted shifted by the view's
+// corner, and the bars are the page's own background.
 import { onLate } from './art.js';
-import { canvas, onResize } from './canvas.js';
+import { canvas, onResize, place } from './canvas.js';
 import { HEADER as H, RECORD as R, RECT } from './frame-layout.js';
 import { dropRaster, rasterOf } from './rasters.js';
 
@@ -12,6 +14,9 @@ const ctx = canvas.getContext('2d', { alpha: false });
 const backdrop = document.createElement('canvas');
 const back = backdrop.getContext('2d', { alpha: false });
 let haveBackdrop = false;
+let changed = 0; // the share of the view the last frame painted
+
+export const changedShare = () => changed;
 // Everything again for the page's own reasons: a new canvas size, a picture that came after
 // its place was painted without it.
 let paintAll = true;
@@ -38,7 +43,7 @@ function sky(g, d) {
     .map((f) => d[f]).join();
   let s = skies.get(g);
   if (!s || s.key !== key) {
-    const gradient = g.createLinearGradient(0, d[H.viewY], 0, d[H.viewY] + d[H.viewH]);
+    const gradient = g.createLinearGradient(0, 0, 0, d[H.viewH]);
     gradient.addColorStop(0, rgb(d[H.skyTopR], d[H.skyTopG], d[H.skyTopB]));
     gradient.addColorStop(1, rgb(d[H.skyBottomR], d[H.skyBottomG], d[H.skyBottomB]));
     s = { key, gradient };
@@ -49,14 +54,15 @@ function sky(g, d) {
 
 const reaches = (d, i, b) => d[i + R.x0] < b[2] && d[i + R.x1] > b[0] && d[i + R.y0] < b[3] && d[i + R.y1] > b[1];
 
-// Records [from, to) onto `g`: those that reach one of `boxes`, or all.
+// Records [from, to) onto `g`: those that reach one of `boxes` (screen pixels), or all.
 function paintRecords(g, d, first, from, to, boxes) {
+  const ox = d[H.viewX], oy = d[H.viewY];
   for (let n = from; n < to; ++n) {
     const i = first + n * R.length;
     if (boxes && !boxes.some((b) => reaches(d, i, b))) continue;
     const raster = rasterOf(d, i);
     if (!raster) continue;
-    g.setTransform(d[i + R.ma], d[i + R.mb], d[i + R.mc], d[i + R.md], d[i + R.me], d[i + R.mf]);
+    g.setTransform(d[i + R.ma], d[i + R.mb], d[i + R.mc], d[i + R.md], d[i + R.me] - ox, d[i + R.mf] - oy);
     g.globalAlpha = d[i + R.a];
     g.drawImage(raster, d[i + R.srcX], d[i + R.srcY], d[i + R.srcW], d[i + R.srcH], 0, 0, d[i + R.dstW], d[i + R.dstH]);
   }
@@ -71,15 +77,9 @@ function paintBackdrop(d, first, settled) {
     backdrop.height = canvas.height;
     skies.delete(back);
   }
-  const vx = d[H.viewX], vy = d[H.viewY], vw = d[H.viewW], vh = d[H.viewH];
-  back.save();
-  back.beginPath();
-  back.rect(vx, vy, vw, vh);
-  back.clip();
   back.fillStyle = sky(back, d);
-  back.fillRect(vx, vy, vw, vh);
+  back.fillRect(0, 0, backdrop.width, backdrop.height);
   paintRecords(back, d, first, 0, settled, null);
-  back.restore();
 }
 
 // A fault in drawing must not unwind through the game's frame: it is reported once and the
@@ -133,10 +133,11 @@ function drawFrame(d) {
     boxes.push([d[at + RECT.x0], d[at + RECT.y0], d[at + RECT.x1], d[at + RECT.y1]]);
   for (let k = 0; k < d[H.droppedCount]; ++k) dropRaster(d[at++]);
   const first = at, count = d[H.recordCount], settled = d[H.backdropCount];
+  showBars(rgb(d[H.barR], d[H.barG], d[H.barB]));
+  if (!(vw > 0 && vh > 0)) return;
+  place(vx, vy, vw, vh); // a new size loses the canvas's pixels: everything is painted
   const whole = paintAll || d[H.whole] === 1;
   paintAll = false;
-  const bars = rgb(d[H.barR], d[H.barG], d[H.barB]);
-  showBars(bars);
 
   if (settled === 0) haveBackdrop = false;
   else if (whole || d[H.backdropChanged] === 1 || !haveBackdrop) {
@@ -145,20 +146,17 @@ function drawFrame(d) {
   }
 
   const paint = whole ? [[vx, vy, vx + vw, vy + vh]] : boxes;
-  if (whole) {
-    ctx.fillStyle = bars;
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
-  }
-  if (!paint.length || !(vw > 0 && vh > 0)) return;
+  changed = paint.reduce((a, b) => a + (b[2] - b[0]) * (b[3] - b[1]), 0) / (vw * vh);
+  if (!paint.length) return;
   ctx.save();
   ctx.beginPath();
-  for (const b of paint) ctx.rect(b[0], b[1], b[2] - b[0], b[3] - b[1]);
-  ctx.clip(); // parts waiting off the view never show on the bars
+  for (const b of paint) ctx.rect(b[0] - vx, b[1] - vy, b[2] - b[0], b[3] - b[1]);
+  ctx.clip();
   if (!haveBackdrop) ctx.fillStyle = sky(ctx, d);
   for (const b of paint) {
-    const w = b[2] - b[0], h = b[3] - b[1];
-    if (haveBackdrop) ctx.drawImage(backdrop, b[0], b[1], w, h, b[0], b[1], w, h);
-    else ctx.fillRect(b[0], b[1], w, h);
+    const x = b[0] - vx, y = b[1] - vy, w = b[2] - b[0], h = b[3] - b[1];
+    if (haveBackdrop) ctx.drawImage(backdrop, x, y, w, h, x, y, w, h);
+    else ctx.fillRect(x, y, w, h);
   }
   paintRecords(ctx, d, first, haveBackdrop ? settled : 0, count, whole ? null : paint);
   ctx.restore();

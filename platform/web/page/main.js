@@ -63,6 +63,7 @@ LM.compareNextFrame = compareNextFrame;
 // --- the player's hands
 pointer.listen({
   onPress() {
+    frames.wake();
     sound.start();
     back.trap();
     offline.touchedNow();
@@ -72,7 +73,10 @@ pointer.listen({
     screen.afterGesture();
   },
 });
-keys.listen(() => sound.start());
+keys.listen(() => {
+  frames.wake();
+  sound.start();
+});
 back.listen(() => !!LM.ended);
 
 // --- start: the game's code and the first scene's art at once

@@ -1,7 +1,7 @@
-// Every pointer (each finger, a pen, the mouse) goes to the game with its pointerId, in canvas
-// (device) pixels; which one it follows is the game's rule (the first press in its view, until
-// it lifts).
-import { canvas, toCanvas } from './canvas.js';
+// Every pointer (each finger, a pen, the mouse) goes to the game with its pointerId, in screen
+// (device) pixels, from anywhere on the stage, the bars too; which one it follows is the
+// game's rule (the first press in its view, until it lifts).
+import { stage, toScreen } from './canvas.js';
 import { call } from './game.js';
 
 const DOWN = 0, MOVE = 1, UP = 2;
@@ -18,20 +18,20 @@ export function inputLost() {
 }
 
 function send(phase, e) {
-  const p = toCanvas(e);
+  const p = toScreen(e);
   call('lm_web_pointer', phase, p[0], p[1], e.pointerId);
 }
 
 // onPress runs on every press (sound and full screen need one); onLift on every lift.
 export function listen({ onPress, onLift }) {
-  canvas.addEventListener('pointerdown', function (e) {
+  stage.addEventListener('pointerdown', function (e) {
     e.preventDefault();
     onPress();
     down.add(e.pointerId);
-    try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable: fine */ }
+    try { stage.setPointerCapture(e.pointerId); } catch (err) { /* not capturable: fine */ }
     send(DOWN, e);
   });
-  canvas.addEventListener('pointermove', function (e) {
+  stage.addEventListener('pointermove', function (e) {
     if (!down.has(e.pointerId)) return; // a mouse passing over, no button down
     e.preventDefault();
     send(MOVE, e);
@@ -41,8 +41,8 @@ export function listen({ onPress, onLift }) {
     send(UP, e);
     onLift();
   }
-  canvas.addEventListener('pointerup', lift);
-  canvas.addEventListener('pointercancel', lift);
+  stage.addEventListener('pointerup', lift);
+  stage.addEventListener('pointercancel', lift);
   for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart'])
     document.addEventListener(type, (e) => e.preventDefault());
   // Two fingers must not zoom the page, nor a double tap.
