@@ -227,7 +227,7 @@ void CanvasFrames::build(const RenderList& list, int canvas_w, int canvas_h, Can
     h[kRectCount] = static_cast<float>(changes.boxes.size());
     h[kDroppedCount] = static_cast<float>(dropped_.size());
     h[kRecordCount] = static_cast<float>(records_.size() / kRecordFloats);
-    h[kBarShade] = kBarShade;
+    h[kBarShade] = lm::kBarShade; // the rule's shade, not this header's own kBarShade
     h[kBandCount] = static_cast<float>(list.ground.size());
     out.data.reserve(kHeaderFloats + changes.boxes.size() * kRectFloats + dropped_.size() +
                      records_.size());

@@ -167,22 +167,49 @@ test('on phones, a part let go off its place goes back, and is placed where it b
     });
     cover.canvas.forEach((v, k) => assert.ok(Math.abs(v - cover.view[k]) < 1, `${what}: the canvas over the view ${cover.canvas} ${cover.view}`));
     assert.equal(cover.pixels, Math.round(cover.css * Math.min(scale, 2)), `${what}: canvas pixels`);
-    // Beside the picture (and under a notch) one colour: the game's bars'.
-    const want = await s.page.evaluate(() => new Promise((ok) => {
+    // The bars carry the scene's sky and ground on beside the view, darker towards the edge
+    // (engine/render/bars.h): the rule, worked out here from the frame, against the screen.
+    const frame = await s.page.evaluate(() => new Promise((ok) => {
       const draw = LM.draw;
-      LM.draw = (d) => { draw(d); LM.draw = draw; ok([10, 11, 12].map((i) => Math.round(d[i] * 255))); };
+      LM.draw = (d) => { draw(d); LM.draw = draw; ok(Array.from(d)); };
     }));
-    const shot = await s.page.screenshot({ clip: { x: 2, y: viewport.height / 2, width: 1, height: 1 } });
-    const seen = await s.page.evaluate(async (png) => {
+    await nextFrame(s.page);
+    const png = (await s.page.screenshot()).toString('base64');
+    const sample = (points) => s.page.evaluate(async ([png, points]) => {
       const img = new Image();
       img.src = 'data:image/png;base64,' + png;
       await img.decode();
-      const g = document.createElement('canvas').getContext('2d');
-      g.drawImage(img, 0, 0);
-      return [...g.getImageData(0, 0, 1, 1).data.slice(0, 3)];
-    }, shot.toString('base64'));
-    const bars = [`rgb(${seen.join(', ')})`, `rgb(${want.join(', ')})`];
-    assert.equal(bars[0], bars[1], `${what}: the bars' colour beside the view`);
+      const g = document.createElement('canvas');
+      g.width = img.width;
+      g.height = img.height;
+      g.getContext('2d').drawImage(img, 0, 0);
+      return points.map(([x, y]) => [...g.getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3)]);
+    }, [png, points]);
+    const [vx, vy, , vh] = frame, shade = frame[19], bands = frame.length - frame[20] * 4;
+    const f = scale / Math.min(scale, 2); // screenshot pixels per screen pixel
+    const expect = (y, d) => {
+      const firstBand = frame[20] ? frame[bands] : vy + vh;
+      let c;
+      if (y < firstBand) {
+        const t = (y - vy + 0.5) / vh;
+        c = [4, 5, 6].map((i) => frame[i] + (frame[i + 3] - frame[i]) * t);
+      } else {
+        let b = 0;
+        while (b + 1 < frame[20] && frame[bands + (b + 1) * 4] <= y) ++b;
+        c = [1, 2, 3].map((i) => frame[bands + b * 4 + i]);
+      }
+      const fade = 1 - (1 - shade) * (d + 0.5) / vx;
+      return c.map((v) => Math.round(v * 255 * fade));
+    };
+    const rows = [vy + Math.round(vh * 0.2), vy + vh - 4]; // the sky, the ground
+    const probes = [];
+    for (const y of rows) for (const d of [0, Math.round(vx / 2), Math.floor(vx) - 1]) probes.push([y, d]);
+    const seen = await sample(probes.map(([y, d]) => [Math.floor((vx - 1 - d + 0.5) * f), Math.floor((y + 0.5) * f)]));
+    probes.forEach(([y, d], n) => {
+      const want = expect(y, d);
+      assert.ok(want.every((v, c) => Math.abs(v - seen[n][c]) <= 4),
+        `${what}: bar pixel ${d} out from the view on row ${y}: ${seen[n]}, the rule says ${want} (${frame.slice(0, 21).map((v) => +v.toFixed(3))})`);
+    });
     await playScript(null, s, 'wait 1.2\npress 0.1223 0.8\nglide 3 2.6 0.4\nwait 0.05');
     assert.ok(near(await wall(), 3, 2.6), `${what}: the wall follows the finger`);
     // A second finger comes and goes meanwhile: the first keeps the wall.

@@ -1,7 +1,8 @@
 // The screen the game is given and the canvas that shows its view. The game lays out its view
 // on the whole stage (the page less a notch's insets) in device pixels, bars and all; the
-// canvas covers only the view, and the page's own background is the bars. A wide phone then
-// paints and hands over a third fewer pixels each frame.
+// canvas covers only the view, and the bars have a canvas of their own beneath (bars.js),
+// painted only on whole frames. A wide phone then paints and hands over a third fewer pixels
+// each frame.
 import { forgetAll } from './rasters.js';
 
 export const stage = document.getElementById('stage'); // where the pointer is heard
@@ -48,11 +49,19 @@ export function place(x, y, w, h) {
   const k = cssW / screenW, at = [x, y, w, h, k].join();
   if (at === placed) return;
   placed = at;
+  // Moved, not laid out there: a box's place is rounded to whole CSS pixels, which at 2
+  // device pixels to one would shift the picture a pixel from where the game put it.
   const s = canvas.style;
-  s.left = x * k + 'px';
-  s.top = y * k + 'px';
+  s.transform = `translate(${x * k}px, ${y * k}px)`;
   s.width = w * k + 'px';
   s.height = h * k + 'px';
+}
+
+// Where the stage (the game's screen) lies on the page, in screen pixels, and screen pixels
+// per CSS pixel.
+export function stageOrigin() {
+  const rect = stage.getBoundingClientRect(), k = screenW / (rect.width || 1);
+  return { x: Math.round(rect.left * k), y: Math.round(rect.top * k), k };
 }
 
 // A pointer event's place in screen (device) pixels.

@@ -4,9 +4,10 @@
 // while) on a canvas of its own, and paints again only the changed rectangles: the backdrop
 // copied in, then the records over it that reach them. The frame is laid out on the whole
 // screen; the canvas holds only its view, so everything is painted shifted by the view's
-// corner, and the bars are the page's own background.
+// corner, and the bars are painted on their own canvas (bars.js).
 import { onLate } from './art.js';
-import { canvas, onResize, place } from './canvas.js';
+import { paintBars } from './bars.js';
+import { canvas, onResize, place, screenSize } from './canvas.js';
 import { HEADER as H, RECORD as R, RECT } from './frame-layout.js';
 import { dropRaster, rasterOf } from './rasters.js';
 
@@ -26,7 +27,8 @@ onLate(() => (paintAll = true));
 const byte = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
 const rgb = (r, g, b) => 'rgb(' + byte(r) + ',' + byte(g) + ',' + byte(b) + ')';
 
-// The page around the canvas (under a notch, beside a rounded corner) shows the bars' colour.
+// The page itself, before the first frame and should the bars' canvas not cover it, shows
+// the bars' one colour.
 let barColour = '';
 const themeColour = document.querySelector('meta[name=theme-color]');
 function showBars(colour) {
@@ -138,6 +140,7 @@ function drawFrame(d) {
   place(vx, vy, vw, vh); // a new size loses the canvas's pixels: everything is painted
   const whole = paintAll || d[H.whole] === 1;
   paintAll = false;
+  if (whole) paintBars(d, first + count * R.length, ...screenSize());
 
   if (settled === 0) haveBackdrop = false;
   else if (whole || d[H.backdropChanged] === 1 || !haveBackdrop) {
