@@ -90,6 +90,19 @@ async function idle(web, viewport, scale, rate) {
   return share;
 }
 
+async function emptyPage(web, rate) {
+  const context = await web.browser.newContext({ viewport: PHONE, deviceScaleFactor: 3 });
+  const page = await context.newPage();
+  await page.setContent('<body></body>');
+  await page.evaluate(() => { const f = () => requestAnimationFrame(f); requestAnimationFrame(f); });
+  const cdp = await context.newCDPSession(page);
+  await slow(cdp, rate);
+  await new Promise((ok) => setTimeout(ok, 500));
+  const share = await busy(cdp, 4000);
+  await context.close();
+  return share;
+}
+
 // Navigation to the first painted frame on a slow link, for a first visit and then returns.
 async function loads(web, times) {
   const context = await web.browser.newContext({ viewport: PHONE, hasTouch: true, deviceScaleFactor: 3 });
@@ -140,16 +153,28 @@ async function loads(web, times) {
   row('first frame, return visit, same link and CPU', `${(warm / 1000).toFixed(2)} s`, '<= 1.2 s', warm <= 1200);
   row('first visit download, compressed', `${(download.bytes / 1024).toFixed(0)} KiB in ${download.files} files`, '', undefined);
 
-  const phone = await played(web, 2, PHONE, 3, 6);
+  // Each throttled figure is the median of three runs (one with --quick): a slowed CPU shares
+  // the machine with whatever else runs on it. The floor row says how busy the main thread of
+  // an empty page that only asks for animation frames is here, at the same throttling.
+  const times = quick ? 1 : 3;
+  const medianOf = async (run) => {
+    const runs = [];
+    for (let i = 0; i < times; ++i) runs.push(await run());
+    const sorted = [...runs].sort((a, b) => (a.fps ?? a) - (b.fps ?? b));
+    return sorted[Math.floor((sorted.length - 1) / 2)];
+  };
+  const phone = await medianOf(() => played(web, 2, PHONE, 3, 6));
   row('stage 2 by touch, 844x390 at 3x, CPU / 6: frames a second', phone.fps.toFixed(1), '>= 55', phone.fps >= 55);
   row('  refreshes missed', `${(phone.missed * 100).toFixed(1)} %`, '<= 8 %', phone.missed <= 0.08);
   row('  frame work, median (game and painting)', `${phone.work.toFixed(2)} ms`, '', undefined);
-  const tablet = await played(web, 2, TABLET, 2, 4);
+  const tablet = await medianOf(() => played(web, 2, TABLET, 2, 4));
   row('stage 2 by touch, 1366x1024 at 2x, CPU / 4: frames a second', tablet.fps.toFixed(1), '>= 55', tablet.fps >= 55);
   row('  refreshes missed', `${(tablet.missed * 100).toFixed(1)} %`, '', undefined);
-  const calm = await idle(web, PHONE, 3, 4);
+  const calm = await medianOf(() => idle(web, PHONE, 3, 4));
   row('nothing moving (stage 4 done), 844x390 at 3x, CPU / 4: main thread busy',
     `${(calm * 100).toFixed(1)} %`, '<= 15 %', calm <= 0.15);
+  const floor = await medianOf(() => emptyPage(web, 4));
+  row('  floor: an empty page asking for every animation frame, CPU / 4', `${(floor * 100).toFixed(1)} %`, '', undefined);
   await web.close();
 }
 
