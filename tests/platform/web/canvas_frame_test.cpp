@@ -163,7 +163,8 @@ TEST(CanvasFrame, HeaderHasTheLetterboxedViewAndDarkerBars) {
     EXPECT_EQ(frame.data[kViewH], 800);
     EXPECT_NEAR(frame.data[kBarB], list.sky_top.b * 0.55f, 1e-6);
     EXPECT_LT(frame.data[kBarR], frame.data[kSkyTopR]);
-    EXPECT_FLOAT_EQ(frame.data[kBarShade], lm::kBarShade); // the rule's shade, not the field's index
+    // The rule's shade, not the header field's own index of the same name.
+    EXPECT_FLOAT_EQ(frame.data[kBarShade], lm::kBarShade);
     EXPECT_EQ(frame.data[kBandCount], 0);
 }
 
