@@ -12,7 +12,7 @@ Compositor::Compositor(std::string asset_dir, std::string art_store, bool keep_f
       keep_frame_(keep_frame) {}
 
 Compositor::~Compositor() {
-    cache_.keep_new_rasters(); // a run of one frame keeps its art too
+    cache_.keep_new_rasters(); // a run of one frame keeps its art too, at the size it ended
 }
 
 // Paints [from, to) into the box of `target`, over the sky, or over the backdrop when it
@@ -87,17 +87,21 @@ void Compositor::update_backdrop(const FrameChanges::Result& changes) {
 
 Painted Compositor::draw(const RenderList& list, int w, int h,
                          const std::function<std::optional<PaintTarget>()>& target) {
-    // What the last draw made anew is written to disk now that it is on the screen.
-    cache_.keep_new_rasters();
+    // What the last draw made anew is written to disk now that it is on the screen, once the
+    // window has held its size a while: a window being resized passes through a size a frame,
+    // and no later start opens at those.
+    if (frames_at_size_ >= kSizeHeldFrames) cache_.keep_new_rasters();
     cache_.next_frame();
     Painted out;
     if (w <= 0 || h <= 0) return out;
     if (w != cached_w_ || h != cached_h_) {
-        cache_.clear(); // rasters were made for the old pixels-per-unit
+        cache_.clear(); // rasters were made for the old pixels-per-unit, kept or not
         sparks_.clear();
         cached_w_ = w;
         cached_h_ = h;
+        frames_at_size_ = 0;
     }
+    ++frames_at_size_;
     camera_ = list.camera;
     view_ = make_view_transform(list.camera, w, h);
     const ViewTransform& t = view_;

@@ -66,6 +66,10 @@ class Compositor {
     Frame frame_; // the target of the draw under way
 
     int cached_w_ = 0, cached_h_ = 0; // output size the rasters were made for
+    // Draws at that size so far. Half a second at 60 frames a second: longer than a live
+    // resize stays at one size, shorter than anyone looks at a window before closing it.
+    static constexpr int kSizeHeldFrames = 30;
+    int frames_at_size_ = 0;
     ViewCamera camera_;
     ViewTransform view_;
     FrameChanges changes_;

@@ -281,6 +281,8 @@ void RasterCache::next_frame() {
 void RasterCache::clear() {
     rasters_.clear();
     sizes_.clear();
+    unkept_.clear();
+    unkept_elsewhere_.clear();
 }
 
 } // namespace lm::sdl

@@ -69,7 +69,8 @@ class RasterCache {
     // Call once per frame: rasters not used for a while are freed.
     void next_frame();
 
-    // Drops every raster (the window's pixel size changed); parsed SVGs stay.
+    // Drops every raster (the window's pixel size changed), and with them those not yet
+    // written to the store; parsed SVGs stay.
     void clear();
 
     std::size_t raster_count() const { return rasters_.size(); }

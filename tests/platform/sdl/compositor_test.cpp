@@ -2,11 +2,13 @@
 // again after each kind of change, and that it then shows what painting it whole shows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/compositor.h"
+#include "tests/support/temp_file.h"
 
 namespace lm::sdl {
 namespace {
@@ -129,6 +131,44 @@ TEST(Compositor, AScrollThatMovesNoPixelPaintsNothing) {
     for (int i = 0; i < 5; ++i)
         draw(whole, fresh, list, false);
     EXPECT_EQ(frame.pixels, fresh.pixels);
+}
+
+// A window being resized passes through a new size every frame or two; no later start opens
+// at those, so only the pictures of a size the window keeps a while are written to disk.
+TEST(Compositor, KeepsOnDiskOnlyThePicturesOfASizeTheWindowHolds) {
+    const std::string folder = lm::testing::temp_file("compositor-resized");
+    std::filesystem::remove_all(folder);
+    auto kept_files = [&] {
+        std::size_t n = 0;
+        if (std::filesystem::exists(folder))
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                n += e.path().extension() == ".raster";
+        return n;
+    };
+    RenderList list;
+    list.items = {quadrants(1, 0, 0)};
+    std::vector<std::uint32_t> pixels(600 * 400);
+    auto draw_at = [&](Compositor& c, int w, int h) {
+        c.draw(list, w, h, [&] {
+            return std::optional<PaintTarget>({Frame{pixels.data(), w, h, w}, false});
+        });
+    };
+    {
+        Compositor c(LM_TEST_DATA_DIR, folder, true);
+        for (int step = 0; step < 10; ++step) // dragged wider, two frames a size
+            for (int frame = 0; frame < 2; ++frame)
+                draw_at(c, 300 + 12 * step, 200 + 8 * step);
+        for (int frame = 0; frame < 90; ++frame) // let go: the last size stays
+            draw_at(c, 420, 280);
+    }
+    EXPECT_EQ(kept_files(), 1u) << "the size held";
+    {
+        Compositor c(LM_TEST_DATA_DIR, folder, true);
+        for (int frame = 0; frame < 3; ++frame) // a size the window is closed at at once
+            draw_at(c, 432, 288);
+    }
+    EXPECT_EQ(kept_files(), 2u) << "and the size a window was closed at";
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Compositor, ATargetOfAnotherSizeIsLeftForTheNextDraw) {
